@@ -1,0 +1,24 @@
+// Orbellan: waves of enemy ships out of the distance, one player ship, shields, armour and energy.
+#include <GL/freeglut.h>
+
+#include "app/frame.h"
+#include "app/new_game.h"
+#include "app/startup.h"
+#include "platform/sound.h"
+#include "sim/enemy_waves.h"
+
+int main(int argc, char** argv)
+{
+    glutInit(&argc, argv);
+    // The stars and the first wave only draw random numbers, so they come before any window exists.
+    initStars();
+    spawnWave();
+    openWindow();
+    registerCallbacks();
+    setupRendering();
+    initSound();
+    // Idle comes last, once everything it relies on is in place.
+    glutIdleFunc(idle);
+    glutMainLoop();
+    return 0;
+}

@@ -1,0 +1,88 @@
+#include "app/startup.h"
+
+#include <GL/freeglut.h>
+#include <SOIL/SOIL.h>
+#include <cstdio>
+
+#include "app/frame.h"
+#include "app/game_state.h"
+#include "input/keyboard.h"
+#include "input/mouse.h"
+
+namespace {
+
+constexpr unsigned TEXTURE_FLAGS =
+    SOIL_FLAG_MIPMAPS | SOIL_FLAG_INVERT_Y | SOIL_FLAG_COMPRESS_TO_DXT | SOIL_FLAG_NTSC_SAFE_RGB;
+
+// Loads one texture; a failure is reported with the reason of this load, not of a later one.
+GLuint loadTexture(const char* fileName)
+{
+    const GLuint texture = SOIL_load_OGL_texture(fileName, SOIL_LOAD_AUTO, SOIL_CREATE_NEW_ID, TEXTURE_FLAGS);
+    if (texture == 0) {
+        std::printf("SOIL loading error: '%s'\n", SOIL_last_result());
+        std::fflush(stdout);
+    }
+    return texture;
+}
+
+}  // namespace
+
+void openWindow()
+{
+    const int height = glutGet(GLUT_SCREEN_HEIGHT);
+    const int width = glutGet(GLUT_SCREEN_WIDTH);
+    glutInitWindowSize(width, height);
+    glutInitWindowPosition(0, 0);
+    glutInitDisplayMode(GLUT_RGB | GLUT_SINGLE | GLUT_DEPTH);
+    glutCreateWindow("VELDRAN - Project - Orbellan");
+}
+
+void registerCallbacks()
+{
+    glutKeyboardFunc(handleKeyboard);
+    glutSpecialFunc(handleSpecialKey);
+    glutMotionFunc(handleMouseMotion);
+    glutMouseFunc(handleMouseButton);
+    glutPassiveMotionFunc(handleMouseMotion);
+    glutDisplayFunc(display);
+    glutReshapeFunc(reshape);
+}
+
+void loadTextures()
+{
+    game.moonTexture = loadTexture("moonmap1k.jpg");
+    game.earthTexture = loadTexture("earthmap1k.jpg");
+    game.sunTexture = loadTexture("sunmap.jpg");
+}
+
+void setupRendering()
+{
+    glEnable(GL_DEPTH_TEST);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
+    glEnable(GL_COLOR_MATERIAL);
+    const GLfloat ambient[] = {0.1f, 0.1f, 0.1f, 0.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+
+    game.quadric = gluNewQuadric();
+    gluQuadricNormals(game.quadric, GLU_SMOOTH);
+    gluQuadricTexture(game.quadric, GL_TRUE);
+
+    loadTextures();
+
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    // These land on the texture bound last: the sun's, or the default texture if it failed.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 0, 10, 0, 0, 0, 0, 1, 0);
+}

@@ -1,0 +1,101 @@
+#include "support/gl_context.h"
+
+#include <GL/freeglut.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+
+#include "app/frame.h"
+#include "app/game_state.h"
+#include "app/random.h"
+
+namespace {
+
+// Keeps the loaded GL driver mapped until the process ends, so that the leak checker of the sanitizer
+// build can name (and the suppressions can match) what the driver keeps allocated at exit.
+void pinGlDriver()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+bool contextMade = false;
+int windowWidth = 0;
+int windowHeight = 0;
+GLUquadric* testQuadric = nullptr;
+}  // namespace
+
+void ensureGlContext(int width, int height)
+{
+    if (contextMade)
+        return;
+    int argc = 1;
+    char name[] = "orbellan-test";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+    glutInitWindowSize(width, height);
+    glutInitWindowPosition(0, 0);
+    glutInitDisplayMode(GLUT_RGB | GLUT_SINGLE | GLUT_DEPTH);
+    glutCreateWindow("orbellan test");
+    glutDisplayFunc([] {});
+    // Let the window be mapped so that pixels can be read back.
+    for (int i = 0; i < 5; ++i)
+        glutMainLoopEvent();
+    pinGlDriver();
+    windowWidth = width;
+    windowHeight = height;
+    contextMade = true;
+}
+
+void resetGame()
+{
+    GLUquadric* quadric = game.quadric != nullptr ? game.quadric : testQuadric;
+    game = GameState{};
+    game.quadric = quadric;
+    resetRandom();
+}
+
+void GlTest::SetUp()
+{
+    ensureGlContext();
+    resetGame();
+    if (testQuadric == nullptr) {
+        testQuadric = gluNewQuadric();
+        gluQuadricNormals(testQuadric, GLU_SMOOTH);
+        gluQuadricTexture(testQuadric, GL_TRUE);
+    }
+    game.quadric = testQuadric;
+
+    // The fixed state of start-up; textures are left to the tests that want them.
+    glEnable(GL_DEPTH_TEST);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
+    glEnable(GL_COLOR_MATERIAL);
+    const GLfloat ambient[] = {0.1f, 0.1f, 0.1f, 0.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    const GLfloat noEmission[] = {0, 0, 0, 1};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, noEmission);
+    glColor4f(1, 1, 1, 1);
+    glPointSize(1);
+
+    reshape(windowWidth, windowHeight);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 0, 10, 0, 0, 0, 0, 1, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
