@@ -21,6 +21,8 @@ Wave waves[] = {
 };
 
 bool audioOpen = false;
+long requestCount = 0;
+const char* lastRequest = "";
 
 // Opens the audio device with standard error sent to /dev/null meanwhile: on a machine without sound the
 // audio back ends print their complaints there, and a missing device is not an error for this game.
@@ -31,6 +33,9 @@ bool openAudioQuietly()
     const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (savedStderr >= 0 && devNull >= 0)
         dup2(devNull, STDERR_FILENO);
+    // Left to itself, SDL would catch Ctrl-C and SIGTERM and turn them into quit events that nobody reads,
+    // and the game could no longer be stopped that way.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (opened && Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -45,8 +50,6 @@ bool openAudioQuietly()
         close(devNull);
     return opened;
 }
-long requestCount = 0;
-const char* lastRequest = "";
 
 }  // namespace
 
