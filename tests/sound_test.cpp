@@ -1,0 +1,263 @@
+#include <SDL2/SDL_mixer.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/sound.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const LASER = "Laser.wav";
+const char* const BANG = "EnergyBang.wav";
+const char* const DESTRUCT = "Destruct.wav";
+
+enum class Wave { GOOD, MISSING, CORRUPT, EMPTY };
+
+void put16(std::ofstream& file, uint16_t value)
+{
+    const char bytes[] = {static_cast<char>(value & 0xff), static_cast<char>(value >> 8)};
+    file.write(bytes, 2);
+}
+
+void put32(std::ofstream& file, uint32_t value)
+{
+    put16(file, static_cast<uint16_t>(value & 0xffff));
+    put16(file, static_cast<uint16_t>(value >> 16));
+}
+
+// A wave file of silence: 16-bit mono at 22050 Hz, long enough to be still playing when the next
+// sound starts.
+void writeWave(const fs::path& path, Wave wave, double seconds)
+{
+    if (wave == Wave::MISSING)
+        return;
+    std::ofstream file(path, std::ios::binary);
+    if (wave == Wave::CORRUPT) {
+        file << "RIFF\x10\x00\x00\x00WAVEthis is no sound";
+        return;
+    }
+    if (wave == Wave::EMPTY)
+        return;
+    const uint32_t samples = static_cast<uint32_t>(22050 * seconds);
+    file.write("RIFF", 4);
+    put32(file, 36 + samples * 2);
+    file.write("WAVEfmt ", 8);
+    put32(file, 16);
+    put16(file, 1);  // PCM
+    put16(file, 1);  // mono
+    put32(file, 22050);
+    put32(file, 22050 * 2);
+    put16(file, 2);
+    put16(file, 16);
+    file.write("data", 4);
+    put32(file, samples * 2);
+    for (uint32_t i = 0; i < samples; ++i)
+        put16(file, 0);
+}
+
+// Runs body in a child process of its own, with the audio driver named (or the machine's own when
+// driver is null) and the working directory given, standard output and standard error caught in a file.
+// The child reports a failed check as text on a pipe. Returns what the child printed.
+template <typename Body>
+std::string runInChild(const char* driver, const fs::path& directory, Body body)
+{
+    const fs::path printed = directory / "printed.txt";
+    int report[2];
+    if (pipe(report) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return "";
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        if (driver != nullptr)
+            setenv("SDL_AUDIODRIVER", driver, 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+        const int out = open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        close(out);
+        if (chdir(directory.c_str()) != 0)
+            std::_Exit(3);
+        const std::string failure = body();
+        if (!failure.empty() && write(report[1], failure.data(), failure.size()) < 0)
+            std::_Exit(4);
+        std::fflush(stdout);
+        // Ends the way the game ends, through exit, with the sound still open.
+        std::exit(0);
+    }
+    close(report[1]);
+    std::string failure;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(report[0], buffer, sizeof buffer)) > 0)
+        failure.append(buffer, static_cast<size_t>(got));
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the child " << (WIFSIGNALED(status) ? "was killed by signal " : "ended with status ")
+        << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+    EXPECT_EQ(failure, "");
+    std::ifstream in(printed);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What is playing on the mixer's channels right now.
+const Mix_Chunk* playing()
+{
+    return Mix_Playing(0) ? Mix_GetChunk(0) : nullptr;
+}
+
+}  // namespace
+
+class Sound : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/orbellan-sound-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory = pattern;
+    }
+    void TearDown() override { fs::remove_all(directory); }
+
+    void writeWaves(Wave laser, Wave bang, Wave destruct)
+    {
+        writeWave(directory / LASER, laser, 2.0);
+        writeWave(directory / BANG, bang, 1.5);
+        writeWave(directory / DESTRUCT, destruct, 3.0);
+    }
+
+    fs::path directory;
+};
+
+TEST_F(Sound, PlaysOnOneChannelSoANewSoundCutsOffTheOnePlaying)
+{
+    writeWaves(Wave::GOOD, Wave::GOOD, Wave::GOOD);
+    const std::string printed = runInChild("dummy", directory, [] {
+        initSound();
+        if (Mix_AllocateChannels(-1) != 1)
+            return std::string("the mixer has more than one channel");
+        playSound(LASER);
+        const Mix_Chunk* laser = playing();
+        if (laser == nullptr)
+            return std::string("Laser.wav does not play");
+        playSound(DESTRUCT);
+        const Mix_Chunk* destruct = playing();
+        if (destruct == nullptr || destruct == laser)
+            return std::string("Destruct.wav did not take over from Laser.wav");
+        if (Mix_Playing(-1) != 1)
+            return std::string("more than one sound plays at once");
+        playSound(BANG);
+        if (playing() == nullptr || playing() == laser || playing() == destruct)
+            return std::string("EnergyBang.wav did not take over from Destruct.wav");
+        return std::string();
+    });
+    EXPECT_EQ(printed, "");
+}
+
+TEST_F(Sound, WavesAreReadOnceAtStartUpAndNeverAgainDuringPlay)
+{
+    writeWaves(Wave::GOOD, Wave::GOOD, Wave::GOOD);
+    const fs::path dir = directory;
+    const std::string printed = runInChild("dummy", directory, [dir] {
+        initSound();
+        fs::remove(dir / LASER);
+        fs::remove(dir / BANG);
+        fs::remove(dir / DESTRUCT);
+        for (const char* name : {LASER, BANG, DESTRUCT}) {
+            playSound(name);
+            if (playing() == nullptr)
+                return std::string(name) + " does not play once its file is gone";
+        }
+        return std::string();
+    });
+    EXPECT_EQ(printed, "");
+}
+
+TEST_F(Sound, AMissingOrUnreadableWaveIsSilentWhileTheOthersPlay)
+{
+    struct Case {
+        const char* what;
+        Wave laser, bang, destruct;
+    };
+    const Case cases[] = {
+        {"all missing", Wave::MISSING, Wave::MISSING, Wave::MISSING},
+        {"laser missing", Wave::MISSING, Wave::GOOD, Wave::GOOD},
+        {"bang corrupt", Wave::GOOD, Wave::CORRUPT, Wave::GOOD},
+        {"destruction of zero bytes", Wave::GOOD, Wave::GOOD, Wave::EMPTY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(directory / LASER);
+        fs::remove(directory / BANG);
+        fs::remove(directory / DESTRUCT);
+        writeWaves(c.laser, c.bang, c.destruct);
+        const std::string printed = runInChild("dummy", directory, [c] {
+            initSound();
+            const struct {
+                const char* name;
+                Wave wave;
+            } waves[] = {{LASER, c.laser}, {BANG, c.bang}, {DESTRUCT, c.destruct}};
+            for (const auto& wave : waves) {
+                Mix_HaltChannel(-1);
+                playSound(wave.name);
+                if ((playing() != nullptr) != (wave.wave == Wave::GOOD))
+                    return std::string(wave.name) + (playing() ? " plays" : " does not play");
+            }
+            return std::string();
+        });
+        EXPECT_EQ(printed, "");
+    }
+}
+
+TEST_F(Sound, WithoutAWorkingAudioDeviceTheGameIsSilentAndCarriesOn)
+{
+    writeWaves(Wave::GOOD, Wave::GOOD, Wave::GOOD);
+    // A driver that does not exist, and the machine's own audio, whatever it has.
+    for (const char* driver : {"no-such-driver", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(driver != nullptr ? driver : "the machine's own audio");
+        const std::string printed = runInChild(driver, directory, [] {
+            initSound();
+            const long before = soundRequestCount();
+            for (int shot = 0; shot < 3; ++shot) {
+                playSound(LASER);
+                playSound(BANG);
+                playSound(DESTRUCT);
+            }
+            if (soundRequestCount() != before + 9 || std::string(lastSoundRequested()) != DESTRUCT)
+                return std::string("the requests were not counted");
+            return std::string();
+        });
+        EXPECT_EQ(printed, "");
+    }
+}
+
+TEST_F(Sound, CtrlCStillEndsTheGameOnceTheAudioDeviceIsOpen)
+{
+    writeWaves(Wave::GOOD, Wave::GOOD, Wave::GOOD);
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (chdir(directory.c_str()) != 0)
+            std::_Exit(3);
+        initSound();
+        raise(SIGINT);
+        std::_Exit(0);  // still here: the interrupt was swallowed
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+}
