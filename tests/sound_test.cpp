@@ -261,3 +261,23 @@ TEST_F(Sound, CtrlCStillEndsTheGameOnceTheAudioDeviceIsOpen)
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
 }
+
+TEST_F(Sound, TheShippedWavesAllPlay)
+{
+    const fs::path assets = ORBELLAN_ASSET_DIR;
+    for (const char* name : {LASER, BANG, DESTRUCT}) {
+        if (!fs::exists(assets / name))
+            GTEST_SKIP() << (assets / name) << " is not there yet";
+        fs::copy_file(assets / name, directory / name);
+    }
+    const std::string printed = runInChild("dummy", directory, [] {
+        initSound();
+        for (const char* name : {LASER, BANG, DESTRUCT}) {
+            playSound(name);
+            if (playing() == nullptr)
+                return std::string(name) + " does not play";
+        }
+        return std::string();
+    });
+    EXPECT_EQ(printed, "");
+}
