@@ -1,0 +1,175 @@
+# Shared by every end-to-end scenario: a private Xvfb, the real game in it, X input through xdotool,
+# screenshots through xwd and their pixels read by pixels.py. Sourced by the scenario scripts, which get
+# ORBELLAN_GAME (the binary), ORBELLAN_ASSETS (the six data files) and PYTHON from CTest.
+set -euo pipefail
+
+: "${ORBELLAN_GAME:?the game binary}" "${ORBELLAN_ASSETS:?the asset directory}"
+PYTHON=${PYTHON:-python3}
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+TITLE="VELDRAN - Project - Orbellan"
+SCREEN_WIDTH=800
+SCREEN_HEIGHT=600
+CENTRE_X=$((SCREEN_WIDTH / 2))
+CENTRE_Y=$((SCREEN_HEIGHT / 2))
+# Every wait polls and gives up after this many seconds; the sanitizer build and a busy machine are slow.
+WAIT_SECONDS=${E2E_WAIT_SECONDS:-60}
+# Backstop for the processes we start, in case this script itself is killed without running its trap.
+LIFETIME_SECONDS=600
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/orbellan-e2e.XXXXXX")
+xvfb_pid=
+game_pid=
+game_status=
+shot_count=0
+
+cleanup() {
+  local status=$?
+  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
+    kill "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  if [ "$status" -eq 0 ]; then
+    rm -rf "$WORK"
+  else
+    echo "e2e: screenshots and output kept in $WORK" >&2
+  fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+step() { echo "e2e: $*"; }
+
+fail() {
+  echo "e2e: FAILED: $*" >&2
+  if [ -f "$WORK/stdout" ]; then
+    echo "--- game standard output:" >&2
+    cat "$WORK/stdout" >&2
+    echo "--- game standard error:" >&2
+    cat "$WORK/stderr" >&2
+  fi
+  exit 1
+}
+
+# wait_until DESCRIPTION COMMAND...: runs COMMAND until it succeeds, failing after WAIT_SECONDS.
+wait_until() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + WAIT_SECONDS))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "gave up after ${WAIT_SECONDS}s waiting for: $what"
+    sleep 0.1
+  done
+}
+
+# Starts a private X server of SCREEN_WIDTH x SCREEN_HEIGHT on the first free display and points DISPLAY at it.
+start_display() {
+  local fdfile="$WORK/display"
+  : >"$fdfile"
+  timeout "$LIFETIME_SECONDS" Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp \
+    3>"$fdfile" 2>"$WORK/xvfb.log" &
+  xvfb_pid=$!
+  wait_until "Xvfb to report its display" test -s "$fdfile"
+  export DISPLAY=":$(head -n 1 "$fdfile")"
+  step "Xvfb on $DISPLAY"
+}
+
+# start_game DIRECTORY [NAME=VALUE...]: starts the game in DIRECTORY with extra environment, its standard
+# output and error going to $WORK/stdout and $WORK/stderr.
+start_game() {
+  local directory=$1
+  shift
+  (
+    cd "$directory"
+    # A game ended by Esc or a signal is no leak check; the GL driver's own allocations would only blur it.
+    exec timeout "$LIFETIME_SECONDS" env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 "$@" \
+      "$ORBELLAN_GAME" >"$WORK/stdout" 2>"$WORK/stderr"
+  ) &
+  game_pid=$!
+  step "game started in $directory${*:+ with $*}"
+}
+
+game_running() { [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; }
+
+expect_running() {
+  game_running || { wait "$game_pid" && game_status=0 || game_status=$?; fail "the game ended (status $game_status): $*"; }
+}
+
+window_found() {
+  game_running || return 0  # stop waiting: expect_running below says why
+  WINDOW=$(xdotool search --name "^${TITLE}\$" 2>/dev/null | head -n 1) || true
+  [ -n "$WINDOW" ]
+}
+
+# Screenshot of the whole screen into $WORK/NAME.xwd.
+shot() { xwd -root -silent >"$WORK/$1.xwd"; }
+
+# pixels COMMAND ARGS...: pixels.py, with screenshots named as in shot().
+pixels() {
+  local command=$1
+  shift
+  local args=()
+  for arg in "$@"; do
+    if [ -f "$WORK/$arg.xwd" ]; then args+=("$WORK/$arg.xwd"); else args+=("$arg"); fi
+  done
+  "$PYTHON" "$E2E_DIR/pixels.py" "$command" "${args[@]}"
+}
+
+# The HUD's energy bar stands at the bottom of every frame: once it shows, the game draws frames.
+hud_drawn() {
+  expect_running "before its first frame"
+  shot hud
+  local count rest
+  read -r count rest < <(pixels blob magenta 0 $((SCREEN_HEIGHT * 3 / 4)) "$SCREEN_WIDTH" "$SCREEN_HEIGHT" hud)
+  [ "$count" -gt 200 ]
+}
+
+# Waits for the game's window and its first frame and gives the window the keyboard. Sets WINDOW.
+wait_for_game() {
+  WINDOW=
+  wait_until "the window titled '$TITLE'" window_found
+  expect_running "before its window appeared"
+  # Without a window manager focus has to be given by hand; the window covers the screen anyway.
+  xdotool windowfocus --sync "$WINDOW"
+  wait_until "the first frame (the HUD's energy bar)" hud_drawn
+  step "window $WINDOW is up and drawing"
+}
+
+# press KEY...: real key presses and releases through the X test extension, to the focused game window.
+press() { xdotool key --delay 40 "$@"; }
+
+# The pictures of two screenshots a moment apart differ: frames are being drawn.
+frames_move() {
+  shot move-a
+  sleep 0.2
+  shot move-b
+  [ "$(pixels differ 0 0 "$SCREEN_WIDTH" "$SCREEN_HEIGHT" move-a move-b)" -gt 0 ]
+}
+
+# Sets SHIP_X and SHIP_Y (whole pixels) to the centre of the main engine glow of the player's ship, the
+# biggest glowing patch near the middle of the screen; fails when none shows.
+ship_centre() {
+  shot ship
+  local count x y x0 y0 x1 y1
+  read -r count x y x0 y0 x1 y1 < <(pixels largest glow 150 50 650 550 ship)
+  [ "$count" -gt 100 ] || fail "no ship to be seen near the middle of the screen"
+  SHIP_X=${x%.*}
+  SHIP_Y=${y%.*}
+}
+
+# Ends the game with Esc and checks its exit status.
+end_with_escape() {
+  press Escape
+  local deadline=$((SECONDS + WAIT_SECONDS))
+  while game_running; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the game still runs ${WAIT_SECONDS}s after Esc"
+    sleep 0.1
+  done
+  wait "$game_pid" && game_status=0 || game_status=$?
+  game_pid=
+  [ "$game_status" -eq 1 ] || fail "Esc ended the game with status $game_status, not 1"
+  step "Esc ended the game with status 1"
+}

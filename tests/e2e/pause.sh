@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# p and F3 pause the game: the help text is written in white over a picture that stands still; the same
+# key resumes it, and the next frames clear the text and move again. Esc still ends a paused game.
+source "$(dirname "$0")/lib.sh"
+
+# The left part of the list of controls, clear of the ship and the moon in the middle.
+help_text=($((CENTRE_X - 290)) $((CENTRE_Y - 20)) $((CENTRE_X - 60)) $((CENTRE_Y + 185)))
+
+start_display
+start_game "$ORBELLAN_ASSETS"
+wait_for_game
+
+new_white_text() {
+  shot "$1"
+  local count rest
+  read -r count rest < <(pixels new white "${help_text[@]}" play "$1")
+  echo "$count"
+}
+help_shown() { [ "$(new_white_text paused)" -ge 1500 ]; }
+help_gone() { [ "$(new_white_text resumed)" -le 300 ]; }
+stands_still() {
+  shot still-a
+  sleep 0.5
+  shot still-b
+  [ "$(pixels differ 0 0 "$SCREEN_WIDTH" "$SCREEN_HEIGHT" still-a still-b)" -eq 0 ]
+}
+
+for key in p F3; do
+  shot play
+  press "$key"
+  wait_until "$key to show the help text" help_shown
+  stands_still || fail "the paused picture changed within half a second"
+  step "$key paused: help text over a still picture"
+  press "$key"
+  wait_until "$key to clear the help text" help_gone
+  wait_until "frames to move again after $key" frames_move
+  step "$key resumed: text gone, frames move"
+done
+
+shot play
+press p
+wait_until "p to show the help text" help_shown
+end_with_escape
