@@ -307,6 +307,39 @@ TEST_F(ShipModel, GlowsAlternateYellowAndOrangeAndTheNextShipStartsWithTheOtherC
     EXPECT_TRUE(after[1].lighting);
 }
 
+TEST_F(ShipModel, TheHullShinesWithTheEmissionLeftByWhatWasDrawnBefore)
+{
+    // The player's ship drawn once with no emission left in force and once after a player's bolt: the faces
+    // seen from their front take the bolt's cyan emission, those seen from behind keep the back material's.
+    const Pose player = poses[0];
+    auto hullAfter = [&](const GLfloat* emission) {
+        game.flameFlicker = 0;
+        glMaterialfv(GL_FRONT, GL_EMISSION, emission);
+        return captureShip(player).hull;
+    };
+    const GLfloat none[] = {0, 0, 0, 0};
+    const GLfloat cyan[] = {0, 0.1f, 0.1f, 0};
+    const std::vector<Face> plain = hullAfter(none);
+    const std::vector<Face> shining = hullAfter(cyan);
+    ASSERT_EQ(plain.size(), 21u);
+    ASSERT_EQ(shining.size(), 21u);
+    int front = 0, back = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        const FeedbackVertex& a = plain[i].colour;
+        const FeedbackVertex& b = shining[i].colour;
+        if (b.r == a.r && b.g == a.g && b.b == a.b) {
+            ++back;
+        } else {
+            ++front;
+            EXPECT_NEAR(b.r - a.r, 0, 1e-4) << "face " << i + 1;
+            EXPECT_NEAR(b.g - a.g, 0.1, 1e-4) << "face " << i + 1;
+            EXPECT_NEAR(b.b - a.b, 0.1, 1e-4) << "face " << i + 1;
+        }
+    }
+    EXPECT_GT(front, 0);
+    EXPECT_GT(back, 0);
+}
+
 TEST_F(ShipModel, TheCallerFindsItsMatrixAsItLeftIt)
 {
     GLint depthBefore, depthAfter;
