@@ -2,10 +2,12 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "app/frame.h"
 #include "app/game_state.h"
 #include "hud/hud.h"
 #include "hud/text.h"
@@ -215,6 +217,20 @@ TEST_F(Hud, LeavesLightingOnTheColourMagentaAndTheMatricesAsTheyWere)
             EXPECT_EQ(viewAfter[i], viewBefore[i]);
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(Hud, InAWindowNarrowerThanAboutThreeQuartersOfItsHeightThePauseHintIsMissingWhole)
+{
+    // 0.7 of the height: x = -9 lies outside the view, x = -5 still inside.
+    reshape(336, 480);
+    glMatrixMode(GL_MODELVIEW);
+    std::vector<ExpectedText> expected = expectedHudTexts();
+    expected.erase(std::remove_if(expected.begin(), expected.end(), [](const ExpectedText& t) { return t.x == -9; }),
+                   expected.end());
+    ASSERT_EQ(expected.size(), expectedHudTexts().size() - 1);
+    std::vector<GlyphCall> calls;
+    const auto items = captureWithGlyphs(drawHud, calls);
+    expectTexts(textsOf(items, calls), expected);
 }
 
 TEST_F(Hud, TextDrawsEveryCharacterFromTheRasterPositionAndNothingForAnEmptyString)

@@ -93,6 +93,17 @@ TEST_F(PauseScreen, WritesItsThirteenLinesInWhiteAtTheirPlaces)
     expectPauseLinesFrom(drawPauseScreen);
 }
 
+TEST_F(PauseScreen, InAWindowNarrowerThanItsHeightTheControlsListIsMissingAndTheBannerStays)
+{
+    // 0.85 of the height: x = -11 lies outside the view, x = -5 still inside.
+    reshape(408, 480);
+    glMatrixMode(GL_MODELVIEW);
+    const std::vector<ExpectedText> banner(pauseLines.begin(), pauseLines.begin() + 5);
+    std::vector<GlyphCall> calls;
+    const auto items = captureWithGlyphs(drawPauseScreen, calls);
+    expectTexts(textsOf(items, calls), banner);
+}
+
 TEST_F(PauseScreen, LeavesLightingOnAndKeepsTheDepthTest)
 {
     drawPauseScreen();

@@ -21,6 +21,7 @@
 struct GlyphCall {
     void* font;
     int character;
+    bool rasterValid;  // a character from a raster position outside the view draws nothing
 };
 
 inline std::vector<GlyphCall>& glyphCalls()
@@ -33,7 +34,9 @@ extern "C" void glutBitmapCharacter(void* font, int character)
 {
     using BitmapCharacter = void (*)(void*, int);
     static const auto glutsOwn = reinterpret_cast<BitmapCharacter>(dlsym(RTLD_NEXT, "glutBitmapCharacter"));
-    glyphCalls().push_back({font, character});
+    GLboolean valid = GL_FALSE;
+    glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+    glyphCalls().push_back({font, character, valid == GL_TRUE});
     glutsOwn(font, character);
 }
 
@@ -64,7 +67,8 @@ inline void worldToWindow(double x, double y, double z, double& wx, double& wy)
 }
 
 // Splits the bitmaps of a capture into texts: a new text begins wherever a character does not stand where
-// the previous one's advance left the raster position. Every character must be in Helvetica 18.
+// the previous one's advance left the raster position. Every character must be in Helvetica 18; those
+// written from outside the view leave no bitmap and are left out.
 inline std::vector<DrawnText> textsOf(const std::vector<FeedbackItem>& items, const std::vector<GlyphCall>& calls)
 {
     std::vector<DrawnText> texts;
@@ -73,6 +77,8 @@ inline std::vector<DrawnText> textsOf(const std::vector<FeedbackItem>& items, co
     for (const FeedbackItem& item : items) {
         if (item.kind != FeedbackItem::BITMAP)
             continue;
+        while (call < calls.size() && !calls[call].rasterValid)
+            ++call;
         if (call == calls.size()) {
             ADD_FAILURE() << "more bitmaps than glutBitmapCharacter calls";
             return texts;
@@ -86,7 +92,9 @@ inline std::vector<DrawnText> textsOf(const std::vector<FeedbackItem>& items, co
         nextX = at.x + static_cast<float>(glutBitmapWidth(GLUT_BITMAP_HELVETICA_18, glyph.character));
         nextY = at.y;
     }
-    EXPECT_EQ(call, calls.size()) << "characters drawn outside the view leave no bitmap";
+    while (call < calls.size() && !calls[call].rasterValid)
+        ++call;
+    EXPECT_EQ(call, calls.size()) << "characters drawn without a bitmap";
     return texts;
 }
 
