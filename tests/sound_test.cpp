@@ -85,6 +85,7 @@ std::string runInChild(const char* driver, const fs::path& directory, Body body)
             setenv("SDL_AUDIODRIVER", driver, 1);
         else
             unsetenv("SDL_AUDIODRIVER");
+        const int testStderr = dup(STDERR_FILENO);
         const int out = open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, STDOUT_FILENO);
         dup2(out, STDERR_FILENO);
@@ -95,7 +96,10 @@ std::string runInChild(const char* driver, const fs::path& directory, Body body)
         if (!failure.empty() && write(report[1], failure.data(), failure.size()) < 0)
             std::_Exit(4);
         std::fflush(stdout);
-        // Ends the way the game ends, through exit, with the sound still open.
+        std::fflush(stderr);
+        // Ends the way the game ends, through exit, with the sound still open. What the sanitizer build
+        // reports at exit goes to the test's own log, not into the game's output.
+        dup2(testStderr, STDERR_FILENO);
         std::exit(0);
     }
     close(report[1]);
