@@ -6,7 +6,7 @@ start_display
 start_game "$ORBELLAN_ASSETS"
 wait_for_game
 
-ship_centre
+wait_until "the ship to show" ship_centre
 step "ship at ($SHIP_X, $SHIP_Y)"
 # Four presses move the ship one world unit: 63 pixels at the ship's distance from the eye, where three
 # presses would make 47 and five 79.
@@ -21,7 +21,7 @@ for move in "${moves[@]}"; do
   from_x=$SHIP_X
   from_y=$SHIP_Y
   moved_as_pressed() {
-    ship_centre
+    ship_centre || return 1
     dx=$((SHIP_X - from_x))
     dy=$((SHIP_Y - from_y))
     [ $((dx * sx + dy * sy)) -ge 55 ]
@@ -29,7 +29,7 @@ for move in "${moves[@]}"; do
   press "$key" "$key" "$key" "$key"
   wait_until "4 x $key to move the ship" moved_as_pressed
   sleep 0.3
-  moved_as_pressed
+  wait_until "the ship to show" moved_as_pressed
   along=$((dx * sx + dy * sy))
   across=$((dx * sy + dy * sx))
   [ "$along" -le 71 ] && [ "${across#-}" -le 4 ] || fail "4 x $key moved the ship by ($dx, $dy) pixels"

@@ -9,7 +9,7 @@ start_game "$ORBELLAN_ASSETS"
 wait_for_game
 
 press Up Up Up Up Right Right Right Right
-moved_up_right() { ship_centre; [ "$SHIP_X" -ge $((CENTRE_X + 55)) ] && [ "$SHIP_Y" -le $((CENTRE_Y - 55)) ]; }
+moved_up_right() { ship_centre && [ "$SHIP_X" -ge $((CENTRE_X + 55)) ] && [ "$SHIP_Y" -le $((CENTRE_Y - 55)) ]; }
 wait_until "the ship to move up and to the right" moved_up_right
 step "ship at ($SHIP_X, $SHIP_Y)"
 # The bolt's road on screen, from the ship's engine to the middle of the screen.

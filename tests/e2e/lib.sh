@@ -35,7 +35,9 @@ cleanup() {
   if [ "$status" -eq 0 ]; then
     rm -rf "$WORK"
   else
-    echo "e2e: screenshots and output kept in $WORK" >&2
+    # The last few screenshots are enough to see what went wrong; each is two megabytes.
+    ls -t "$WORK"/*.xwd 2>/dev/null | tail -n +4 | xargs -r rm -f
+    echo "e2e: output and the last screenshots kept in $WORK (view with: display FILE.xwd)" >&2
   fi
 }
 trap cleanup EXIT
@@ -98,10 +100,14 @@ expect_running() {
   game_running || { wait "$game_pid" && game_status=0 || game_status=$?; fail "the game ended (status $game_status): $*"; }
 }
 
-window_found() {
-  game_running || return 0  # stop waiting: expect_running below says why
+# The game's window is on screen and has the keyboard. Without a window manager focus has to be given by
+# hand, and only once the window is mapped. Sets WINDOW.
+window_ready() {
+  game_running || return 0  # stop waiting: the caller's expect_running says why
   WINDOW=$(xdotool search --name "^${TITLE}\$" 2>/dev/null | head -n 1) || true
-  [ -n "$WINDOW" ]
+  [ -n "$WINDOW" ] || return 1
+  xwininfo -id "$WINDOW" 2>/dev/null | grep -q 'Map State: IsViewable' || return 1
+  timeout 10 xdotool windowfocus --sync "$WINDOW" 2>/dev/null
 }
 
 # Screenshot of the whole screen into $WORK/NAME.xwd.
@@ -127,13 +133,11 @@ hud_drawn() {
   [ "$count" -gt 200 ]
 }
 
-# Waits for the game's window and its first frame and gives the window the keyboard. Sets WINDOW.
+# Waits for the game's window and its first frame, and gives the window the keyboard. Sets WINDOW.
 wait_for_game() {
   WINDOW=
-  wait_until "the window titled '$TITLE'" window_found
+  wait_until "the window titled '$TITLE' on screen" window_ready
   expect_running "before its window appeared"
-  # Without a window manager focus has to be given by hand; the window covers the screen anyway.
-  xdotool windowfocus --sync "$WINDOW"
   wait_until "the first frame (the HUD's energy bar)" hud_drawn
   step "window $WINDOW is up and drawing"
 }
@@ -150,12 +154,12 @@ frames_move() {
 }
 
 # Sets SHIP_X and SHIP_Y (whole pixels) to the centre of the main engine glow of the player's ship, the
-# biggest glowing patch near the middle of the screen; fails when none shows.
+# biggest glowing patch near the middle of the screen; false when none shows.
 ship_centre() {
   shot ship
   local count x y x0 y0 x1 y1
   read -r count x y x0 y0 x1 y1 < <(pixels largest glow 150 50 650 550 ship)
-  [ "$count" -gt 100 ] || fail "no ship to be seen near the middle of the screen"
+  [ "$count" -gt 100 ] || return 1
   SHIP_X=${x%.*}
   SHIP_Y=${y%.*}
 }

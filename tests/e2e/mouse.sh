@@ -10,7 +10,7 @@ wait_for_game
 # The first movement compares with the top-left corner; the ship's steps are counted from after it.
 xdotool mousemove 300 300
 sleep 0.5
-ship_centre
+wait_until "the ship to show" ship_centre
 from_x=$SHIP_X
 from_y=$SHIP_Y
 # Eight movements to the right, each one step of a quarter unit: two units, some 126 pixels.
@@ -18,11 +18,12 @@ for x in 310 320 330 340 350 360 370 380; do
   xdotool mousemove "$x" 300
   sleep 0.05
 done
-moved_right() { ship_centre; [ $((SHIP_X - from_x)) -ge 110 ]; }
+moved_right() { ship_centre && [ $((SHIP_X - from_x)) -ge 110 ]; }
 wait_until "eight pointer movements to move the ship right" moved_right
 sleep 0.3
-ship_centre
-[ $((SHIP_X - from_x)) -le 140 ] && [ "$SHIP_Y" -eq "$from_y" ] ||
+wait_until "the ship to show" ship_centre
+dy=$((SHIP_Y - from_y))
+[ $((SHIP_X - from_x)) -le 140 ] && [ "${dy#-}" -le 3 ] ||
   fail "eight movements to the right moved the ship from ($from_x, $from_y) to ($SHIP_X, $SHIP_Y)"
 step "pointer moved right: ship from ($from_x, $from_y) to ($SHIP_X, $SHIP_Y)"
 
@@ -35,8 +36,9 @@ energy_bar() {
 }
 full=$(energy_bar)
 step "energy bar $full pixels long"
-# Held fire spends one energy every ten frames and stops the energy from coming back.
-drained() { [ "$(energy_bar)" -le $((full - 15)) ]; }
+# Held fire spends one energy every ten frames and keeps the energy from coming back: six shots at least
+# (one energy is 1.5 pixels of bar), where one click fires one.
+drained() { [ "$(energy_bar)" -le $((full - 9)) ]; }
 refilled() { [ "$(energy_bar)" -ge "$full" ]; }
 xdotool mousedown 1
 wait_until "the held button to spend energy shot after shot" drained

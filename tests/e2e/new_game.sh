@@ -7,12 +7,12 @@ start_display
 start_game "$ORBELLAN_ASSETS"
 wait_for_game
 
-ship_centre
+wait_until "the ship to show" ship_centre
 start_x=$SHIP_X
 start_y=$SHIP_Y
 step "ship starts at ($start_x, $start_y)"
-moved_away() { ship_centre; [ $(((SHIP_X - start_x) ** 2 + (SHIP_Y - start_y) ** 2)) -ge $((55 * 55)) ]; }
-back_at_start() { ship_centre; [ "$SHIP_X" -eq "$start_x" ] && [ "$SHIP_Y" -eq "$start_y" ]; }
+moved_away() { ship_centre && [ $(((SHIP_X - start_x) ** 2 + (SHIP_Y - start_y) ** 2)) -ge $((55 * 55)) ]; }
+back_at_start() { ship_centre && [ "$SHIP_X" -eq "$start_x" ] && [ "$SHIP_Y" -eq "$start_y" ]; }
 # The help text of the pause screen, left of the ship and the moon.
 help_text=($((CENTRE_X - 290)) $((CENTRE_Y - 20)) $((CENTRE_X - 60)) $((CENTRE_Y + 185)))
 help_shown() {
