@@ -116,7 +116,10 @@ void stampCrater(Surface& surface, const Crater& crater, std::uint32_t index)
     for (int y = top; y <= bottom; ++y) {
         const double rowCos = std::fmax(std::cos(mapLatitude(y)), 1e-3);
         const int halfWidth = std::min(MAP_WIDTH / 2, static_cast<int>(reach / PIXEL_ANGLE / rowCos) + 2);
-        for (int column = centreColumn - halfWidth; column <= centreColumn + halfWidth; ++column) {
+        // Near a pole the span can wrap the whole row: each column is still visited once.
+        const int span = std::min(2 * halfWidth + 1, MAP_WIDTH);
+        for (int step = 0; step < span; ++step) {
+            const int column = centreColumn - halfWidth + step;
             const int x = (column % MAP_WIDTH + MAP_WIDTH) % MAP_WIDTH;
             const Vec3 q = mapPoint(x, y);
             const double angle = std::acos(std::fmax(-1.0, std::fmin(1.0, dot(q, crater.centre))));
