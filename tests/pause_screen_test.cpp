@@ -1,5 +1,6 @@
 // The pause and help screen, and the idle pass that shows it while the game stands still.
 #include <GL/freeglut.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -33,9 +34,22 @@ const std::vector<ExpectedText> pauseLines = {
     {"- PRESS 'F2' TO START A NEW GAME AND 'ESC' TO EXIT THE GAME", -11, -7, 1, 1, 1},
 };
 
-int framesDisplayed = 0;
+int framesRequested = 0;
 
-// Counts the frames GLUT is asked for, instead of drawing them.
+}  // namespace
+
+// The test program's own glutPostRedisplay counts the frames asked for and hands the call on to GLUT's.
+// (Counting the frames GLUT then draws would also count those the window system asks for.)
+extern "C" void glutPostRedisplay()
+{
+    using PostRedisplay = void (*)();
+    static const auto glutsOwn = reinterpret_cast<PostRedisplay>(dlsym(RTLD_NEXT, "glutPostRedisplay"));
+    ++framesRequested;
+    glutsOwn();
+}
+
+namespace {
+
 class PauseScreen : public GlTest {
 protected:
     void SetUp() override
@@ -43,19 +57,14 @@ protected:
         GlTest::SetUp();
         // With a zero normal a lit text would come out at a tenth of its colour.
         glNormal3f(0, 0, 0);
-        glutDisplayFunc([] { ++framesDisplayed; });
-        framesRequestedSinceLastLook();
+        framesRequested = 0;
     }
 
-    void TearDown() override { glutDisplayFunc([] {}); }
-
-    // Lets GLUT handle what is pending and says how many frames it drew meanwhile.
+    // How many frames were asked for since the last look.
     static int framesRequestedSinceLastLook()
     {
-        for (int i = 0; i < 3; ++i)
-            glutMainLoopEvent();
-        const int frames = framesDisplayed;
-        framesDisplayed = 0;
+        const int frames = framesRequested;
+        framesRequested = 0;
         return frames;
     }
 
