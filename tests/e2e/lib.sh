@@ -1,6 +1,7 @@
 # Shared by every end-to-end scenario: a private Xvfb, the real game in it, X input through xdotool,
 # screenshots through xwd and their pixels read by pixels.py. Sourced by the scenario scripts, which get
-# ORBELLAN_GAME (the binary), ORBELLAN_ASSETS (the six data files) and PYTHON from CTest.
+# ORBELLAN_GAME (the binary), ORBELLAN_ASSETS (the six data files) and PYTHON from CTest. By hand:
+#   ORBELLAN_GAME=build/orbellan ORBELLAN_ASSETS=assets tests/e2e/fire.sh
 set -euo pipefail
 
 : "${ORBELLAN_GAME:?the game binary}" "${ORBELLAN_ASSETS:?the asset directory}"
@@ -13,14 +14,14 @@ CENTRE_X=$((SCREEN_WIDTH / 2))
 CENTRE_Y=$((SCREEN_HEIGHT / 2))
 # Every wait polls and gives up after this many seconds; the sanitizer build and a busy machine are slow.
 WAIT_SECONDS=${E2E_WAIT_SECONDS:-60}
-# Backstop for the processes we start, in case this script itself is killed without running its trap.
-LIFETIME_SECONDS=600
+# Backstop for the processes we start, in case this script is killed (CTest gives up at 300 s) before its
+# trap can stop them.
+LIFETIME_SECONDS=320
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/orbellan-e2e.XXXXXX")
 xvfb_pid=
 game_pid=
 game_status=
-shot_count=0
 
 cleanup() {
   local status=$?
