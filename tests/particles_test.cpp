@@ -178,4 +178,11 @@ TEST_F(Particles, NoLiveParticleMeansNoGlCallAtAll)
         ASSERT_EQ(game.particleX[i], 0.0f);
         ASSERT_EQ(game.particleLife[i], 0.0f);
     }
+
+    // Between glBegin and glEnd nearly every GL call (matrix, point size, another glBegin) is an error,
+    // so a pass that makes none leaves no error behind; colour and material calls are caught above.
+    glBegin(GL_POINTS);
+    drawParticles();
+    glEnd();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
