@@ -71,7 +71,7 @@ TEST_F(Bursts, RunWrapsFromTheEndOfThePoolToSlotZero)
 
 struct StartCase {
     const char* what;
-    int lowSlots[3];  // -1 ends the list
+    int lowSlots[3];  // slots given the low life; -1 where unused
     float lowLife;
     float otherLife;
     int expectedStart;
