@@ -1,0 +1,36 @@
+# Runs one replay script and compares its digest lines with the expected ones.
+# -DDRIVER=<orbellan_replay> -DSCRIPT=<script> -DEXPECTED=<expected digests> -DWORKDIR=<where to run>
+execute_process(
+  COMMAND ${DRIVER} ${SCRIPT}
+  WORKING_DIRECTORY ${WORKDIR}
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE errors
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "orbellan_replay ${SCRIPT} ended with ${status}\n${errors}\n${output}")
+endif()
+
+# Only the digest lines count: without assets the game prints its texture error lines on the same stream.
+string(REGEX MATCHALL "frame [0-9]+: digest [^\n]*" actual "${output}")
+file(READ ${EXPECTED} expected_text)
+string(REGEX MATCHALL "frame [0-9]+: digest [^\n]*" expected "${expected_text}")
+if(NOT actual STREQUAL expected)
+  list(LENGTH expected expected_count)
+  list(LENGTH actual actual_count)
+  set(report "digests differ from ${EXPECTED} (${expected_count} expected, ${actual_count} printed)\n")
+  foreach(line IN LISTS expected)
+    list(FIND actual "${line}" found)
+    if(found EQUAL -1)
+      string(APPEND report "  expected: ${line}\n")
+    endif()
+  endforeach()
+  foreach(line IN LISTS actual)
+    list(FIND expected "${line}" found)
+    if(found EQUAL -1)
+      string(APPEND report "  printed:  ${line}\n")
+    endif()
+  endforeach()
+  message(FATAL_ERROR "${report}")
+endif()
+list(LENGTH actual count)
+message(STATUS "${SCRIPT}: ${count} digests match")
