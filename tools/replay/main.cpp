@@ -187,13 +187,8 @@ int replayScript(const std::vector<ScriptEvent>& events, const Options& options)
     return failures == 0 ? 0 : 1;
 }
 
-int soak(const Options& options)
+int soak(const Options& options, FILE* record)
 {
-    FILE* record = nullptr;
-    if (!options.record.empty() && (record = std::fopen(options.record.c_str(), "w")) == nullptr) {
-        std::fprintf(stderr, "orbellan_replay: cannot write %s\n", options.record.c_str());
-        return 2;
-    }
     SoakRandom random = seedSoakRandom(options.seed);
     ReplayTally tally;
     std::vector<ScriptEvent> events;
@@ -264,8 +259,15 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // Opened before the game moves into its assets directory, so a relative name means what it says.
+    FILE* record = nullptr;
+    if (!options.record.empty() && (record = std::fopen(options.record.c_str(), "w")) == nullptr) {
+        std::fprintf(stderr, "orbellan_replay: cannot write %s\n", options.record.c_str());
+        return 2;
+    }
+
     startGame(&argc, argv, options);
     // The pause paces a person's game; a replay's result does not depend on it.
     setFramePauseMilliseconds(options.pace && !options.timedemo ? FRAME_PAUSE_MS : 0);
-    return options.soakFrames > 0 ? soak(options) : replayScript(events, options);
+    return options.soakFrames > 0 ? soak(options, record) : replayScript(events, options);
 }
