@@ -1,4 +1,7 @@
 // The ranges the game state must stay in whatever the input; the soak checks them after every frame.
+// That no pool slot index leaves its array is checked where the index is used: the sanitizer build's
+// UndefinedBehaviorSanitizer tests every index into the GameState arrays against the array's bound and
+// stops the process at the first one outside it.
 #pragma once
 
 #include <cstddef>
