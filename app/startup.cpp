@@ -3,7 +3,9 @@
 #include <GL/freeglut.h>
 #include <SOIL/SOIL.h>
 #include <cstdio>
+#include <unistd.h>
 
+#include "app/asset_check.h"
 #include "app/frame.h"
 #include "app/game_state.h"
 #include "input/keyboard.h"
@@ -14,12 +16,23 @@ namespace {
 constexpr unsigned TEXTURE_FLAGS =
     SOIL_FLAG_MIPMAPS | SOIL_FLAG_INVERT_Y | SOIL_FLAG_COMPRESS_TO_DXT | SOIL_FLAG_NTSC_SAFE_RGB;
 
-// Loads one texture; a failure is reported with the reason of this load, not of a later one.
+// Loads one texture; a failure is reported with the reason of this load, not of a later one. The image
+// decoder behind SOIL reads out of bounds on some malformed files, so it only ever sees a file that has
+// passed our own check; a file that fails it is reported in SOIL's own words for an image it cannot load.
 GLuint loadTexture(const char* fileName)
 {
-    const GLuint texture = SOIL_load_OGL_texture(fileName, SOIL_LOAD_AUTO, SOIL_CREATE_NEW_ID, TEXTURE_FLAGS);
+    GLuint texture = 0;
+    const char* reason = nullptr;
+    if (access(fileName, R_OK) != 0) {
+        reason = "Unable to open file";
+    } else if (!checkTextureFile(fileName)) {
+        reason = "Image not of any known type, or corrupt";
+    } else {
+        texture = SOIL_load_OGL_texture(fileName, SOIL_LOAD_AUTO, SOIL_CREATE_NEW_ID, TEXTURE_FLAGS);
+        reason = SOIL_last_result();
+    }
     if (texture == 0) {
-        std::printf("SOIL loading error: '%s'\n", SOIL_last_result());
+        std::printf("SOIL loading error: '%s'\n", reason);
         std::fflush(stdout);
     }
     return texture;

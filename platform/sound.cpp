@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "app/asset_check.h"
+
 namespace {
 
 struct Wave {
@@ -63,7 +65,8 @@ void initSound()
     audioOpen = true;
     // Decoded once here, so nothing is read from disk during play.
     for (Wave& wave : waves)
-        wave.chunk = Mix_LoadWAV(wave.fileName);
+        // The mixer's decoders only see a plain PCM wave that has passed our own check.
+        wave.chunk = checkWaveFile(wave.fileName) ? Mix_LoadWAV(wave.fileName) : nullptr;
 }
 
 void playSound(const char* fileName)

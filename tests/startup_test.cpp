@@ -390,3 +390,26 @@ TEST_F(StartUp, OpensOneWindowTheSizeOfTheScreenAtTheTopLeftCorner)
     EXPECT_NE(answer.find("Absolute upper-left X:  0\n"), std::string::npos) << answer;
     EXPECT_NE(answer.find("Absolute upper-left Y:  0\n"), std::string::npos) << answer;
 }
+
+// Files that made the image decoder behind SOIL read out of bounds or spin when it was fuzzed: start-up
+// turns each of them away before the decoder sees it, with the line of a picture that cannot be loaded.
+TEST_F(StartUpTextures, MalformedPicturesFoundByFuzzingNeverReachTheDecoder)
+{
+    const fs::path faults = fs::path(ORBELLAN_SOURCE_DIR) / "tools/fuzz/faults/texture";
+    int tried = 0;
+    for (const auto& entry : fs::directory_iterator(faults)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        fs::copy_file(entry.path(), MOON, fs::copy_options::overwrite_existing);
+        writePicture(EARTH, Picture::GOOD);
+        writePicture(SUN, Picture::GOOD);
+
+        EXPECT_EQ(loadTexturesPrinting(), "SOIL loading error: 'Image not of any known type, or corrupt'\n");
+        EXPECT_EQ(game.moonTexture, 0u);
+
+        const GLuint textures[] = {game.moonTexture, game.earthTexture, game.sunTexture};
+        glDeleteTextures(3, textures);
+        game.moonTexture = game.earthTexture = game.sunTexture = 0;
+        ++tried;
+    }
+    EXPECT_GT(tried, 0) << "no fault inputs found in " << faults;
+}
