@@ -66,7 +66,27 @@ void pickTarget(SoakRandom& random, long frame)
     random.targetEnemy = below(random, MAX_ENEMIES);
     for (int tries = 0; tries < MAX_ENEMIES && !game.enemyAlive[random.targetEnemy]; ++tries)
         random.targetEnemy = (random.targetEnemy + 1) % MAX_ENEMIES;
-    random.targetUntil = frame + 100 + below(random, 400);
+    // Now and then the pilot plays to lose: parked in the target's line of fire, a first-wave ship
+    // needs some hundred hits, about a thousand frames, to end the game.
+    random.sittingDuck = below(random, 4) == 0;
+    random.targetUntil = frame + (random.sittingDuck ? 2000 : 100 + below(random, 400));
+}
+
+// One step towards the spot 2.5 in front of the target: in its line of fire, out of ramming reach.
+// Returns 0 once the ship stands there.
+int duckStep(const SoakRandom& random)
+{
+    const int e = random.targetEnemy;
+    const float dx = game.enemyX[e] - game.shipX;
+    const float dy = game.enemyY[e] - game.shipY;
+    const float dz = game.enemyZ[e] + 2.5f - game.shipZ;
+    if (dx > 0.2f || dx < -0.2f)
+        return dx > 0 ? GLUT_KEY_RIGHT : GLUT_KEY_LEFT;
+    if (dy > 0.2f || dy < -0.2f)
+        return dy > 0 ? GLUT_KEY_UP : GLUT_KEY_DOWN;
+    if (dz > 0.3f || dz < -0.3f)
+        return dz > 0 ? GLUT_KEY_PAGE_DOWN : GLUT_KEY_PAGE_UP;
+    return 0;
 }
 
 ScriptEvent oneEvent(SoakRandom& random, long frame)
@@ -117,7 +137,7 @@ ScriptEvent oneEvent(SoakRandom& random, long frame)
         return event(frame, EVENT_KEY, 'p');
     if (take(25))
         return event(frame, EVENT_SPECIAL, GLUT_KEY_F3);
-    if (take(3))
+    if (take(1))
         return event(frame, EVENT_SPECIAL, GLUT_KEY_F2);
     if (take(200)) {
         // Special keys the game ignores, and codes no key has.
@@ -148,8 +168,22 @@ void makeSoakEvents(SoakRandom& random, long frame, std::vector<ScriptEvent>& ev
     pickTarget(random, frame);
     const int roll = below(random, 100);
     const int count = roll < 45 ? 0 : roll < 80 ? 1 : roll < 95 ? 2 : 3 + below(random, 4);
-    for (int i = 0; i < count; ++i)
-        events.push_back(oneEvent(random, frame));
+    for (int i = 0; i < count; ++i) {
+        const ScriptEvent e = oneEvent(random, frame);
+        // A sitting duck does not fire: its own bolts would destroy the ship it waits for.
+        const bool fires = (e.kind == EVENT_KEY && e.a == ' ') ||
+                           (e.kind == EVENT_MOUSE && e.a == GLUT_LEFT_BUTTON && e.b == GLUT_DOWN);
+        if (!(random.sittingDuck && fires))
+            events.push_back(e);
+    }
+    if (random.sittingDuck && !game.gameOver) {
+        if (random.leftHeld) {
+            random.leftHeld = false;
+            events.push_back(event(frame, EVENT_MOUSE, GLUT_LEFT_BUTTON, GLUT_UP));
+        }
+        if (const int key = duckStep(random))
+            events.push_back(event(frame, EVENT_SPECIAL, key));
+    }
     // Pauses come seldom and last some twenty passes: p and F3 resume far more often than they pause.
     if (game.paused && below(random, 20) == 0)
         events.push_back(below(random, 2) ? event(frame, EVENT_KEY, 'p') : event(frame, EVENT_SPECIAL, GLUT_KEY_F3));

@@ -11,6 +11,7 @@ struct SoakRandom {
     uint64_t state;
     int targetEnemy;      // the enemy the pilot steers towards, to bring about hits, kills and ramming
     long targetUntil;     // frame at which the pilot picks a new target
+    bool sittingDuck;     // the pilot parks just in front of the target and holds fire, to lose games
     int pointerX, pointerY;
     bool leftHeld;        // as far as the soak's own presses and releases go
 };
