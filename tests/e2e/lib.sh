@@ -72,7 +72,7 @@ wait_until() {
 start_display() {
   local fdfile="$WORK/display"
   : >"$fdfile"
-  timeout "$LIFETIME_SECONDS" Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp \
+  timeout "$LIFETIME_SECONDS" Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp -noreset \
     3>"$fdfile" 2>"$WORK/xvfb.log" &
   xvfb_pid=$!
   wait_until "Xvfb to report its display" test -s "$fdfile"
