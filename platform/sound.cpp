@@ -63,9 +63,9 @@ void initSound()
         return;
     Mix_AllocateChannels(1);
     audioOpen = true;
-    // Decoded once here, so nothing is read from disk during play.
+    // Decoded once here, so nothing is read from disk during play; the mixer's decoders only ever see a
+    // plain PCM wave that has passed our own check.
     for (Wave& wave : waves)
-        // The mixer's decoders only see a plain PCM wave that has passed our own check.
         wave.chunk = checkWaveFile(wave.fileName) ? Mix_LoadWAV(wave.fileName) : nullptr;
 }
 
