@@ -10,6 +10,7 @@
 #include "app/game_state.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "platform/window_identity.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void openWindow()
     glutInitWindowPosition(0, 0);
     glutInitDisplayMode(GLUT_RGB | GLUT_SINGLE | GLUT_DEPTH);
     glutCreateWindow("VELDRAN - Project - Orbellan");
+    nameWindow();
 }
 
 void registerCallbacks()
