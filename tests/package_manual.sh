@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The manual page renders without a single roff warning, and names every control, the six files the game
 # reads, the exit status of Esc and what happens without a sound device.
-#   tests/package_manual.sh PAGE
+#   tests/package_manual.sh PAGE    (as written, or compressed as installed)
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 PAGE" >&2; exit 2; }
 page=$1
 faults=0
 fault() { echo "manual: FAULT: $*" >&2; faults=$((faults + 1)); }
 
-warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
+warnings=$(zcat -f "$page" | groff -man -Tutf8 -ww -z 2>&1)
 [ -z "$warnings" ] || fault "groff warns:
 $warnings"
 # man reflows to the terminal; a fixed width and no hyphenation keep the phrases below on one line.
