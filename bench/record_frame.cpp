@@ -1,11 +1,13 @@
 // Records the GL, GLU and GLUT calls of one displayed frame of the full scene, checks that replaying them
 // draws exactly what the frame draws, and writes them for the bare-calls frame benchmark.
 // Usage: orbellan_record_frame [OUTPUT]   (needs an X display)
+//        orbellan_record_frame --cold display|replay [RECORDING]   (times a fresh process's first two frames)
 //
 // This program is linked with every call a frame may make wrapped (--wrap), so that display() runs
 // unchanged while each call is noted on its way to the GL.
 #include <GL/freeglut.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -106,15 +108,43 @@ void replayRecorded()
     replayCalls(recorded, game.quadric);
 }
 
+// Milliseconds one draw takes until the GL has finished it.
+double timeDraw(void (*draw)())
+{
+    const auto start = std::chrono::steady_clock::now();
+    draw();
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The first frame a process draws costs more than the next: the driver makes its state (and compiles its
+// code) for each kind of drawing on first use. Times the first two frames of either display or the
+// recorded calls, in a fresh process, to tell whose cost that is.
+int timeColdFrames(const char* what, const char* file)
+{
+    const bool replay = std::strcmp(what, "replay") == 0;
+    if (replay && !loadCallStream(recorded, file)) {
+        std::fprintf(stderr, "record_frame: cannot read %s\n", file);
+        return 1;
+    }
+    const double first = timeDraw(replay ? replayRecorded : displayFromScene);
+    const double second = timeDraw(replay ? replayRecorded : displayFromScene);
+    std::printf("record_frame: %s: first frame %.1f ms, second frame %.1f ms\n", what, first, second);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const char* output = argc > 1 ? argv[1] : "full_scene.calls";
     startUpWindow();
     setFramePauseMilliseconds(0);
     fillFullScene();
     std::memcpy(static_cast<void*>(&scene), &game, sizeof game);
+    // --cold display|replay FILE: only the first two frames' times.
+    if (argc > 2 && std::strcmp(argv[1], "--cold") == 0)
+        return timeColdFrames(argv[2], argc > 3 ? argv[3] : "full_scene.calls");
+    const char* output = argc > 1 ? argv[1] : "full_scene.calls";
 
     // The second frame is the one recorded: the first may still settle lazily made driver state.
     displayFromScene();

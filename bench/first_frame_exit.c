@@ -1,0 +1,103 @@
+/* Preloaded into a program to time its start-up: the first glFlush, which ends the first frame (the game's
+ * window is single-buffered, so the flush is what shows the frame), is passed on and the process ends at
+ * once with status 0. On the way it notes, on the monotonic clock, when the steps of start-up begin and end
+ * (GLUT, the window, the texture loads, the sound, the main loop, the first frame's first call) and prints
+ * them to standard error as "first_frame: step=nanoseconds ..." just before it ends the process. */
+#define _GNU_SOURCE
+#include <GL/gl.h>
+#include <dlfcn.h>
+#include <stdio.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+static char line[1024] = "first_frame:";
+
+static void mark(const char* step)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const size_t used = strlen(line);
+    snprintf(line + used, sizeof line - used, " %s=%lld", step, (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+}
+
+static void* next(const char* name)
+{
+    return dlsym(RTLD_NEXT, name);
+}
+
+/* Each wrapper notes its step and passes the call on with the real function; ISO C has no cast from an
+ * object pointer to a function pointer, so the address is copied through memory. */
+#define PASS_ON(ret, name, params, args, step)   \
+    ret name params                              \
+    {                                            \
+        ret(*real) params;                       \
+        void* symbol = next(#name);              \
+        memcpy(&real, &symbol, sizeof real);     \
+        mark(step "_begin");                     \
+        ret result = real args;                  \
+        mark(step "_end");                       \
+        return result;                           \
+    }
+
+PASS_ON(int, glutCreateWindow, (const char* title), (title), "window")
+PASS_ON(unsigned, SOIL_load_OGL_texture, (const char* file, int channels, unsigned id, unsigned flags),
+        (file, channels, id, flags), "texture")
+PASS_ON(int, SDL_InitSubSystem, (unsigned flags), (flags), "audio_init")
+PASS_ON(int, Mix_OpenAudio, (int rate, unsigned short format, int channels, int chunk),
+        (rate, format, channels, chunk), "audio_open")
+void SDL_QuitSubSystem(unsigned flags)
+{
+    void (*real)(unsigned);
+    void* symbol = next("SDL_QuitSubSystem");
+    memcpy(&real, &symbol, sizeof real);
+    mark("audio_quit_begin");
+    real(flags);
+    mark("audio_quit_end");
+}
+
+PASS_ON(void*, Mix_LoadWAV, (const char* file), (file), "wave")
+PASS_ON(int, Mix_AllocateChannels, (int channels), (channels), "channels")
+
+void glutInit(int* argc, char** argv)
+{
+    void (*real)(int*, char**);
+    void* symbol = next("glutInit");
+    memcpy(&real, &symbol, sizeof real);
+    mark("glut_begin");
+    real(argc, argv);
+    mark("glut_end");
+}
+
+void glutMainLoop(void)
+{
+    void (*real)(void);
+    void* symbol = next("glutMainLoop");
+    memcpy(&real, &symbol, sizeof real);
+    mark("main_loop");
+    real();
+}
+
+void glClear(GLbitfield mask)
+{
+    static int cleared = 0;
+    void (*real)(GLbitfield);
+    void* symbol = next("glClear");
+    memcpy(&real, &symbol, sizeof real);
+    if (!cleared++)
+        mark("first_clear");
+    real(mask);
+}
+
+void glFlush(void)
+{
+    void (*real)(void) = 0;
+    void* symbol = next("glFlush");
+    memcpy(&real, &symbol, sizeof real);
+    if (real != 0)
+        real();
+    mark("first_flush");
+    fprintf(stderr, "%s\n", line);
+    fflush(stderr);
+    _exit(0);
+}
