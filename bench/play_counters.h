@@ -260,6 +260,23 @@ void* operator new[](size_t size)
 {
     return play_counters::allocateForNew(size, __builtin_return_address(0));
 }
+// The no-throw forms too, so that every plain new in the process pairs with the delete below.
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return play_counters::allocateForNew(size, __builtin_return_address(0));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return play_counters::allocateForNew(size, __builtin_return_address(0));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
 void operator delete(void* block) noexcept
 {
     std::free(block);
@@ -273,6 +290,14 @@ void operator delete(void* block, size_t) noexcept
     std::free(block);
 }
 void operator delete[](void* block, size_t) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept
 {
     std::free(block);
 }

@@ -1,6 +1,7 @@
 // Records the GL, GLU and GLUT calls of one displayed frame of the full scene, checks that replaying them
 // draws exactly what the frame draws, and writes them for the bare-calls frame benchmark.
 // Usage: orbellan_record_frame [OUTPUT]   (needs an X display)
+//        orbellan_record_frame --profile FRAMES   (warm frames of display inside profiledFrames, for a profiler)
 //        orbellan_record_frame --cold display|replay [RECORDING]   (times a fresh process's first two frames)
 //
 // This program is linked with every call a frame may make wrapped (--wrap), so that display() runs
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/frame.h"
@@ -133,6 +135,15 @@ int timeColdFrames(const char* what, const char* file)
     return 0;
 }
 
+// Warm frames of display for a profile: the profiler collects inside this function only.
+__attribute__((noinline)) void profiledFrames(int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        displayFromScene();
+        glFinish();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -144,6 +155,13 @@ int main(int argc, char** argv)
     // --cold display|replay FILE: only the first two frames' times.
     if (argc > 2 && std::strcmp(argv[1], "--cold") == 0)
         return timeColdFrames(argv[2], argc > 3 ? argv[3] : "full_scene.calls");
+    // --profile N: one frame to warm the driver, then N frames in profiledFrames.
+    if (argc > 2 && std::strcmp(argv[1], "--profile") == 0) {
+        displayFromScene();
+        glFinish();
+        profiledFrames(std::atoi(argv[2]));
+        return 0;
+    }
     const char* output = argc > 1 ? argv[1] : "full_scene.calls";
 
     // The second frame is the one recorded: the first may still settle lazily made driver state.
