@@ -7,15 +7,10 @@
 #include <X11/Xutil.h>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
-#include "platform/icon_art.h"
-
 namespace {
-
-// The sizes a window list, a task switcher and a title bar ask for; the desktop scales from the nearest.
-constexpr int ICON_SIZES[] = {16, 32, 48, 64, 128};
-constexpr int LARGEST_ICON = 128;
 
 char GAME_NAME[] = "orbellan";
 
@@ -40,18 +35,14 @@ Window topLevelWindow()
 }
 
 // _NET_WM_ICON: for each size, its width, its height and its pixels as ARGB, one C long per value (32-bit
-// properties travel as longs in Xlib, whatever the size of long).
+// properties travel as longs in Xlib, whatever the size of long). The sizes are those a window list, a task
+// switcher and a title bar ask for (16 to 128); the desktop scales from the nearest.
 std::vector<long> iconProperty()
 {
-    std::vector<long> property;
-    std::vector<std::uint32_t> pixels(LARGEST_ICON * LARGEST_ICON);
-    for (const int size : ICON_SIZES) {
-        paintIcon(size, pixels.data());
-        property.push_back(size);
-        property.push_back(size);
-        property.insert(property.end(), pixels.begin(), pixels.begin() + size * size);
-    }
-    return property;
+    static const std::uint32_t painted[] = {
+#include "window_icon.inc"
+    };
+    return std::vector<long>(std::begin(painted), std::end(painted));
 }
 
 // Lets a refused request pass without a word.
