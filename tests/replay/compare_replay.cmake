@@ -1,11 +1,21 @@
 # Runs one replay script and compares its digest lines with the expected ones.
 # -DDRIVER=<orbellan_replay> -DSCRIPT=<script> -DEXPECTED=<expected digests> -DWORKDIR=<where to run>
-execute_process(
-  COMMAND ${DRIVER} ${SCRIPT}
-  WORKING_DIRECTORY ${WORKDIR}
-  OUTPUT_VARIABLE output
-  ERROR_VARIABLE errors
-  RESULT_VARIABLE status)
+# In the sanitizer build the leak check at exit very rarely fails in itself on a loaded machine ("Tracer
+# caught signal 11" and "LeakSanitizer has encountered a fatal error": its own thread-stopping helper
+# crashed, before it looked at any memory). That says nothing about the game, so such a run is played once
+# more; a leak report, a failed replay or a wrong digest is never retried.
+foreach(attempt 1 2)
+  execute_process(
+    COMMAND ${DRIVER} ${SCRIPT}
+    WORKING_DIRECTORY ${WORKDIR}
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE errors
+    RESULT_VARIABLE status)
+  if(status EQUAL 0 OR NOT errors MATCHES "LeakSanitizer has encountered a fatal error")
+    break()
+  endif()
+  message(STATUS "the leak checker itself failed; playing ${SCRIPT} once more:\n${errors}")
+endforeach()
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "orbellan_replay ${SCRIPT} ended with ${status}\n${errors}\n${output}")
 endif()
