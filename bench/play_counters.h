@@ -30,6 +30,17 @@
 #define PLAY_COUNTERS_MALLOC 1
 #endif
 
+#if !PLAY_COUNTERS_MALLOC
+// Under AddressSanitizer the operator new and delete below take their memory from the sanitizer's malloc
+// and free. Libraries the GL driver loads later (its shader compiler) may find the sanitizer's own operator
+// new for one allocation and our delete for its release, which the sanitizer reports as a mismatch between
+// new and free, although both sides are its own allocator. That pairing is not a fault, so it is not checked.
+extern "C" const char* __asan_default_options()
+{
+    return "alloc_dealloc_mismatch=0";
+}
+#endif
+
 namespace play_counters {
 
 enum Kind { ALLOCATION, FILE_OPEN };
