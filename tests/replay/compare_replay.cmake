@@ -1,9 +1,12 @@
 # Runs one replay script and compares its digest lines with the expected ones.
 # -DDRIVER=<orbellan_replay> -DSCRIPT=<script> -DEXPECTED=<expected digests> -DWORKDIR=<where to run>
-# In the sanitizer build the leak check at exit very rarely fails in itself on a loaded machine ("Tracer
-# caught signal 11" and "LeakSanitizer has encountered a fatal error": its own thread-stopping helper
-# crashed, before it looked at any memory). That says nothing about the game, so such a run is played once
-# more; a leak report, a failed replay or a wrong digest is never retried.
+# In the sanitizer build the leak check at exit sometimes fails in itself on a loaded machine ("Tracer
+# caught signal 11", then "LeakSanitizer has encountered a fatal error"): its helper that stops the threads
+# crashed before it looked at any memory. That happens after the last digest is printed and says nothing
+# about the game, so such a run is played once more and, if the checker fails again, its digests are still
+# compared. A leak report, a sanitizer error or any other failure fails the test.
+set(checker_failed "LeakSanitizer has encountered a fatal error")
+set(real_faults "ERROR: LeakSanitizer|ERROR: AddressSanitizer|runtime error")
 foreach(attempt 1 2)
   execute_process(
     COMMAND ${DRIVER} ${SCRIPT}
@@ -11,12 +14,14 @@ foreach(attempt 1 2)
     OUTPUT_VARIABLE output
     ERROR_VARIABLE errors
     RESULT_VARIABLE status)
-  if(status EQUAL 0 OR NOT errors MATCHES "LeakSanitizer has encountered a fatal error")
+  if(status EQUAL 0 OR NOT errors MATCHES "${checker_failed}" OR errors MATCHES "${real_faults}")
     break()
   endif()
-  message(STATUS "the leak checker itself failed; playing ${SCRIPT} once more:\n${errors}")
+  message(STATUS "the leak checker itself failed at exit (attempt ${attempt}):\n${errors}")
 endforeach()
-if(NOT status EQUAL 0)
+if(NOT status EQUAL 0 AND errors MATCHES "${checker_failed}" AND NOT errors MATCHES "${real_faults}")
+  message(STATUS "the leak checker failed in itself twice; comparing the digests all the same")
+elseif(NOT status EQUAL 0)
   message(FATAL_ERROR "orbellan_replay ${SCRIPT} ended with ${status}\n${errors}\n${output}")
 endif()
 
