@@ -38,11 +38,14 @@ bool openAudioQuietly()
     // Left to itself, SDL would catch Ctrl-C and SIGTERM and turn them into quit events that nobody reads,
     // and the game could no longer be stopped that way.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // When no device opens, the audio subsystem is left as it is rather than shut down: shutting it down
-    // waits for SDL's device-watching thread, which sleeps in 100 ms steps, and that would hold up start-up
-    // by a tenth of a second on every machine without sound. The same thread runs while sound plays.
-    const bool opened =
-        SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) == 0;
+    bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (opened && Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
+        // Shut down even though it costs start-up up to a tenth of a second: SDL's ALSA device watcher
+        // sleeps in 100 ms steps before it notices, but left running it would rescan every sound device,
+        // some two hundred file opens, every five seconds of play.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        opened = false;
+    }
     std::fflush(stderr);
     if (savedStderr >= 0) {
         dup2(savedStderr, STDERR_FILENO);
