@@ -40,7 +40,9 @@ void jpegSilence(j_common_ptr)
 {
 }
 
-bool readFile(const char* fileName, std::vector<unsigned char>& bytes)
+}  // namespace
+
+bool readAssetFile(const char* fileName, std::vector<unsigned char>& bytes)
 {
     FILE* file = std::fopen(fileName, "rb");
     if (file == nullptr)
@@ -55,6 +57,8 @@ bool readFile(const char* fileName, std::vector<unsigned char>& bytes)
     std::fclose(file);
     return read;
 }
+
+namespace {
 
 uint32_t little32(const unsigned char* p)
 {
@@ -153,11 +157,11 @@ bool isSoundWave(const unsigned char* data, size_t size)
 bool checkTextureFile(const char* fileName)
 {
     std::vector<unsigned char> bytes;
-    return readFile(fileName, bytes) && isSoundJpeg(bytes.data(), bytes.size());
+    return readAssetFile(fileName, bytes) && isSoundJpeg(bytes.data(), bytes.size());
 }
 
 bool checkWaveFile(const char* fileName)
 {
     std::vector<unsigned char> bytes;
-    return readFile(fileName, bytes) && isSoundWave(bytes.data(), bytes.size());
+    return readAssetFile(fileName, bytes) && isSoundWave(bytes.data(), bytes.size());
 }

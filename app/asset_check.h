@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 // Largest texture side accepted; the planet maps are 1024 by 512.
 constexpr int MAX_TEXTURE_SIDE = 8192;
@@ -18,6 +19,10 @@ bool isSoundJpeg(const unsigned char* data, size_t size);
 // 8 or 16 bits, a sample rate from 8000 to 192000 with matching block size and byte rate, followed by a
 // "data" chunk of at most 16 MB that lies wholly inside the file.
 bool isSoundWave(const unsigned char* data, size_t size);
+
+// Reads a whole asset file (at most 64 MB); false when it cannot be read. Start-up reads each asset once
+// and hands the decoder the very bytes that passed the check.
+bool readAssetFile(const char* fileName, std::vector<unsigned char>& bytes);
 
 // The same checks on a file in the working directory; false when it cannot be read.
 bool checkTextureFile(const char* fileName);

@@ -4,6 +4,7 @@
 #include <SOIL/SOIL.h>
 #include <cstdio>
 #include <unistd.h>
+#include <vector>
 
 #include "app/asset_check.h"
 #include "app/frame.h"
@@ -18,18 +19,21 @@ constexpr unsigned TEXTURE_FLAGS =
     SOIL_FLAG_MIPMAPS | SOIL_FLAG_INVERT_Y | SOIL_FLAG_COMPRESS_TO_DXT | SOIL_FLAG_NTSC_SAFE_RGB;
 
 // Loads one texture; a failure is reported with the reason of this load, not of a later one. The image
-// decoder behind SOIL reads out of bounds on some malformed files, so it only ever sees a file that has
-// passed our own check; a file that fails it is reported in SOIL's own words for an image it cannot load.
+// decoder behind SOIL reads out of bounds on some malformed files, so it only ever sees bytes that have
+// passed our own check, the same bytes, read once; a file that fails it is reported in SOIL's own words
+// for an image it cannot load.
 GLuint loadTexture(const char* fileName)
 {
     GLuint texture = 0;
     const char* reason = nullptr;
+    std::vector<unsigned char> bytes;
     if (access(fileName, R_OK) != 0) {
         reason = "Unable to open file";
-    } else if (!checkTextureFile(fileName)) {
+    } else if (!readAssetFile(fileName, bytes) || !isSoundJpeg(bytes.data(), bytes.size())) {
         reason = "Image not of any known type, or corrupt";
     } else {
-        texture = SOIL_load_OGL_texture(fileName, SOIL_LOAD_AUTO, SOIL_CREATE_NEW_ID, TEXTURE_FLAGS);
+        texture = SOIL_load_OGL_texture_from_memory(bytes.data(), static_cast<int>(bytes.size()), SOIL_LOAD_AUTO,
+                                                    SOIL_CREATE_NEW_ID, TEXTURE_FLAGS);
         reason = SOIL_last_result();
     }
     if (texture == 0) {

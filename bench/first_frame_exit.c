@@ -43,6 +43,10 @@ static void* next(const char* name)
 PASS_ON(int, glutCreateWindow, (const char* title), (title), "window")
 PASS_ON(unsigned, SOIL_load_OGL_texture, (const char* file, int channels, unsigned id, unsigned flags),
         (file, channels, id, flags), "texture")
+/* The game hands SOIL and the mixer the bytes its own checks read, so it calls the loaders from memory. */
+PASS_ON(unsigned, SOIL_load_OGL_texture_from_memory,
+        (const unsigned char* bytes, int size, int channels, unsigned id, unsigned flags),
+        (bytes, size, channels, id, flags), "texture")
 PASS_ON(int, SDL_InitSubSystem, (unsigned flags), (flags), "audio_init")
 PASS_ON(int, Mix_OpenAudio, (int rate, unsigned short format, int channels, int chunk),
         (rate, format, channels, chunk), "audio_open")
@@ -57,6 +61,7 @@ void SDL_QuitSubSystem(unsigned flags)
 }
 
 PASS_ON(void*, Mix_LoadWAV, (const char* file), (file), "wave")
+PASS_ON(void*, Mix_LoadWAV_RW, (void* stream, int freeStream), (stream, freeStream), "wave")
 PASS_ON(int, Mix_AllocateChannels, (int channels), (channels), "channels")
 
 void glutInit(int* argc, char** argv)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 #include "app/asset_check.h"
 
@@ -67,9 +68,13 @@ void initSound()
     Mix_AllocateChannels(1);
     audioOpen = true;
     // Decoded once here, so nothing is read from disk during play; the mixer's decoders only ever see a
-    // plain PCM wave that has passed our own check.
-    for (Wave& wave : waves)
-        wave.chunk = checkWaveFile(wave.fileName) ? Mix_LoadWAV(wave.fileName) : nullptr;
+    // plain PCM wave that has passed our own check, the very bytes that were checked.
+    std::vector<unsigned char> bytes;
+    for (Wave& wave : waves) {
+        wave.chunk = nullptr;
+        if (readAssetFile(wave.fileName, bytes) && isSoundWave(bytes.data(), bytes.size()))
+            wave.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    }
 }
 
 void playSound(const char* fileName)
