@@ -1,28 +1,64 @@
 #include "app/asset_check.h"
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs: the codes of libjpeg-turbo's error messages.
+#include <jerror.h>
 
 namespace {
 
-// Asset files larger than this are refused without being read; the largest map is a few hundred KB.
+// Asset files larger than this are refused without being read; the largest map is a few hundred KB, and
+// an 8192-pixel planet map some tens of MB.
 constexpr long MAX_ASSET_BYTES = 64L * 1024 * 1024;
 
-// The mixer converts a whole sound to the device's format when it loads it, so a long, slow, 8-bit wave
-// grows some elevenfold; the game's sounds are effects of a second or two.
-constexpr uint32_t MAX_WAVE_DATA_BYTES = 16u * 1024 * 1024;
 constexpr uint32_t LOWEST_SAMPLE_RATE = 8000;
 constexpr uint32_t HIGHEST_SAMPLE_RATE = 192000;
+
+// Why a file is refused, as the texture error line gives it. SOIL's own words for a missing file and for
+// a file it cannot make out are kept, so a player sees the same line for the same fault as ever.
+const char* const CANNOT_OPEN = "Unable to open file";
+const char* const NOT_REGULAR_FILE = "Not a regular file";
+const char* const FILE_TOO_LARGE = "File too large";
+const char* const CANNOT_READ = "Unable to read file";
+const char* const NOT_A_PICTURE = "Image not of any known type, or corrupt";
+const char* const PROGRESSIVE = "Progressive JPEG not supported";
+const char* const ARITHMETIC = "Arithmetic-coded JPEG not supported";
+const char* const CMYK = "CMYK JPEG not supported";
+const char* const ODD_COMPONENTS = "JPEG colour format not supported";
+const char* const DEEP_SAMPLES = "12-bit JPEG not supported";
+const char* const LOSSLESS = "Lossless or hierarchical JPEG not supported";
+const char* const PICTURE_TOO_LARGE = "Image too large (over 8192 pixels a side)";
+static_assert(MAX_TEXTURE_SIDE == 8192, "the reason for a picture too large names the largest side");
 
 struct JpegFailure {
     jpeg_error_mgr manager;
     std::jmp_buf escape;
 };
+
+// The reason for a picture libjpeg-turbo stopped on: a few of its errors name a kind of JPEG that is
+// valid but that SOIL cannot read; every other error or warning means a corrupt file.
+const char* jpegErrorReason(const jpeg_error_mgr& manager)
+{
+    switch (manager.msg_code) {
+    case JERR_IMAGE_TOO_BIG:
+        return PICTURE_TOO_LARGE;
+    case JERR_BAD_PRECISION:
+        return DEEP_SAMPLES;
+    case JERR_SOF_UNSUPPORTED:
+        return LOSSLESS;
+    default:
+        return NOT_A_PICTURE;
+    }
+}
 
 // Errors and warnings alike (corrupt data, a premature end) reject the file.
 void jpegError(j_common_ptr info)
@@ -42,20 +78,48 @@ void jpegSilence(j_common_ptr)
 
 }  // namespace
 
+const char* readAssetFileRefusal(const char* fileName, std::vector<unsigned char>& bytes)
+{
+    bytes.clear();
+    // Non-blocking, so that a FIFO is opened at once instead of waiting for a writer (and a terminal or
+    // modem device for its carrier). What was opened is then judged and read through this one descriptor,
+    // so a file swapped for another after the check is never the one read.
+    const int file = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (file < 0)
+        // A socket, or a device node without its driver, cannot be opened at all.
+        return errno == ENXIO ? NOT_REGULAR_FILE : CANNOT_OPEN;
+    const char* refusal = nullptr;
+    struct stat status;
+    if (fstat(file, &status) != 0)
+        refusal = CANNOT_READ;
+    else if (!S_ISREG(status.st_mode))
+        refusal = NOT_REGULAR_FILE;
+    else if (status.st_size > MAX_ASSET_BYTES)
+        refusal = FILE_TOO_LARGE;
+    if (refusal == nullptr) {
+        bytes.resize(static_cast<size_t>(status.st_size));
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t count = read(file, bytes.data() + got, bytes.size() - got);
+            if (count > 0) {
+                got += static_cast<size_t>(count);
+            } else if (count == 0) {
+                break;  // the file shrank since fstat: what is there is judged as it is
+            } else if (errno != EINTR) {
+                refusal = CANNOT_READ;
+                got = 0;
+                break;
+            }
+        }
+        bytes.resize(got);
+    }
+    close(file);
+    return refusal;
+}
+
 bool readAssetFile(const char* fileName, std::vector<unsigned char>& bytes)
 {
-    FILE* file = std::fopen(fileName, "rb");
-    if (file == nullptr)
-        return false;
-    bool read = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = read ? std::ftell(file) : -1;
-    read = read && size >= 0 && size <= MAX_ASSET_BYTES && std::fseek(file, 0, SEEK_SET) == 0;
-    if (read) {
-        bytes.resize(static_cast<size_t>(size));
-        read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    std::fclose(file);
-    return read;
+    return readAssetFileRefusal(fileName, bytes) == nullptr;
 }
 
 namespace {
@@ -72,12 +136,13 @@ uint16_t little16(const unsigned char* p)
 
 }  // namespace
 
-bool isSoundJpeg(const unsigned char* data, size_t size)
+const char* jpegRefusal(const unsigned char* data, size_t size)
 {
+    if (size > static_cast<size_t>(MAX_ASSET_BYTES))
+        return FILE_TOO_LARGE;
     // Start of image and the first marker: anything else would be sniffed as another format.
-    if (size < 4 || size > static_cast<size_t>(MAX_ASSET_BYTES) || data[0] != 0xFF || data[1] != 0xD8 ||
-        data[2] != 0xFF)
-        return false;
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF)
+        return NOT_A_PICTURE;
 
     jpeg_decompress_struct info;
     JpegFailure failure;
@@ -89,17 +154,31 @@ bool isSoundJpeg(const unsigned char* data, size_t size)
     unsigned char* volatile row = nullptr;
     if (setjmp(failure.escape) != 0) {
         delete[] row;
+        const char* reason = jpegErrorReason(failure.manager);
         jpeg_destroy_decompress(&info);
-        return false;
+        return reason;
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-    bool sound = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
     // SOIL's decoder knows baseline Huffman JPEG with 8-bit samples in one or three components only.
-    sound = sound && !info.progressive_mode && !info.arith_code && info.data_precision == 8 &&
-            (info.num_components == 1 || info.num_components == 3) && info.image_width >= 1 &&
-            info.image_height >= 1 && info.image_width <= MAX_TEXTURE_SIDE && info.image_height <= MAX_TEXTURE_SIDE;
-    if (sound) {
+    const char* refusal = nullptr;
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
+        refusal = NOT_A_PICTURE;
+    else if (info.image_width > MAX_TEXTURE_SIDE || info.image_height > MAX_TEXTURE_SIDE)
+        refusal = PICTURE_TOO_LARGE;
+    else if (info.image_width < 1 || info.image_height < 1)
+        refusal = NOT_A_PICTURE;
+    else if (info.progressive_mode)
+        refusal = PROGRESSIVE;
+    else if (info.arith_code)
+        refusal = ARITHMETIC;
+    else if (info.data_precision != 8)
+        refusal = DEEP_SAMPLES;
+    else if (info.num_components == 4)
+        refusal = CMYK;
+    else if (info.num_components != 1 && info.num_components != 3)
+        refusal = ODD_COMPONENTS;
+    if (refusal == nullptr) {
         jpeg_start_decompress(&info);
         row = new unsigned char[static_cast<size_t>(info.output_width) * info.output_components];
         while (info.output_scanline < info.output_height) {
@@ -111,7 +190,12 @@ bool isSoundJpeg(const unsigned char* data, size_t size)
     delete[] row;
     row = nullptr;
     jpeg_destroy_decompress(&info);
-    return sound;
+    return refusal;
+}
+
+bool isSoundJpeg(const unsigned char* data, size_t size)
+{
+    return jpegRefusal(data, size) == nullptr;
 }
 
 bool isSoundWave(const unsigned char* data, size_t size)
@@ -119,6 +203,7 @@ bool isSoundWave(const unsigned char* data, size_t size)
     if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
         return false;
     uint16_t frameBytes = 0;  // one sample frame, from the format chunk; 0 until it is seen
+    uint32_t byteRate = 0;    // bytes of samples a second of play takes
     size_t at = 12;
     while (size - at >= 8) {
         const unsigned char* chunk = data + at;
@@ -132,18 +217,21 @@ bool isSoundWave(const unsigned char* data, size_t size)
             const uint16_t format = little16(chunk + 8);
             const uint16_t channels = little16(chunk + 10);
             const uint32_t rate = little32(chunk + 12);
-            const uint32_t byteRate = little32(chunk + 16);
+            const uint32_t claimedByteRate = little32(chunk + 16);
             const uint16_t blockAlign = little16(chunk + 20);
             const uint16_t bits = little16(chunk + 22);
             const bool pcm = format == 1 && (channels == 1 || channels == 2) && (bits == 8 || bits == 16) &&
                              rate >= LOWEST_SAMPLE_RATE && rate <= HIGHEST_SAMPLE_RATE &&
-                             blockAlign == channels * bits / 8 && byteRate == rate * blockAlign;
+                             blockAlign == channels * bits / 8 && claimedByteRate == rate * blockAlign;
             if (!pcm)
                 return false;
             frameBytes = blockAlign;
+            byteRate = claimedByteRate;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
-            // The samples come after the format, and in whole sample frames.
-            return frameBytes != 0 && length > 0 && length <= MAX_WAVE_DATA_BYTES && length % frameBytes == 0;
+            // The samples come after the format, in whole sample frames, and last a sound effect's length:
+            // bounded in play time, what the mixer makes of them stays small whatever it converts them to.
+            return frameBytes != 0 && length > 0 && length % frameBytes == 0 &&
+                   length <= static_cast<uint64_t>(MAX_SOUND_SECONDS) * byteRate;
         }
         // Chunks are padded to an even length.
         const size_t step = 8 + static_cast<size_t>(length) + (length & 1u);

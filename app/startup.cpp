@@ -3,7 +3,6 @@
 #include <GL/freeglut.h>
 #include <SOIL/SOIL.h>
 #include <cstdio>
-#include <unistd.h>
 #include <vector>
 
 #include "app/asset_check.h"
@@ -20,18 +19,16 @@ constexpr unsigned TEXTURE_FLAGS =
 
 // Loads one texture; a failure is reported with the reason of this load, not of a later one. The image
 // decoder behind SOIL reads out of bounds on some malformed files, so it only ever sees bytes that have
-// passed our own check, the same bytes, read once; a file that fails it is reported in SOIL's own words
-// for an image it cannot load.
+// passed our own check, the same bytes, read once; a file refused by the check is reported with what the
+// check found wrong, in SOIL's own words where it has them (a missing file, a file it cannot make out).
 GLuint loadTexture(const char* fileName)
 {
     GLuint texture = 0;
-    const char* reason = nullptr;
     std::vector<unsigned char> bytes;
-    if (access(fileName, R_OK) != 0) {
-        reason = "Unable to open file";
-    } else if (!readAssetFile(fileName, bytes) || !isSoundJpeg(bytes.data(), bytes.size())) {
-        reason = "Image not of any known type, or corrupt";
-    } else {
+    const char* reason = readAssetFileRefusal(fileName, bytes);
+    if (reason == nullptr)
+        reason = jpegRefusal(bytes.data(), bytes.size());
+    if (reason == nullptr) {
         texture = SOIL_load_OGL_texture_from_memory(bytes.data(), static_cast<int>(bytes.size()), SOIL_LOAD_AUTO,
                                                     SOIL_CREATE_NEW_ID, TEXTURE_FLAGS);
         reason = SOIL_last_result();

@@ -2,10 +2,14 @@
 // The refused cases include the inputs with which fuzzing broke those decoders.
 #include <gtest/gtest.h>
 
-#include <jpeglib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,55 +18,45 @@
 #include <vector>
 
 #include "app/asset_check.h"
+#include "support/test_pictures.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-// A small grey-gradient JPEG made with libjpeg-turbo; progressive on request.
-Bytes makeJpeg(int width, int height, int components, bool progressive)
+// Where the baseline start-of-frame marker (FF C0) of a JPEG stands.
+size_t frameMarker(const Bytes& jpeg)
 {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = components;
-    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&info);
-    if (progressive)
-        jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    Bytes row(static_cast<size_t>(width) * components);
-    while (info.next_scanline < info.image_height) {
-        for (size_t i = 0; i < row.size(); ++i)
-            row[i] = static_cast<unsigned char>(i * 7 + info.next_scanline * 3);
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
+    for (size_t i = 2; i + 8 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0)
+            return i;
     }
-    jpeg_finish_compress(&info);
-    Bytes jpeg(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
+    ADD_FAILURE() << "no baseline frame marker";
+    return 0;
+}
+
+// Writes the height and width of the start-of-frame marker.
+Bytes withSides(Bytes jpeg, int width, int height)
+{
+    const size_t at = frameMarker(jpeg);
+    jpeg[at + 5] = static_cast<unsigned char>(height >> 8);
+    jpeg[at + 6] = static_cast<unsigned char>(height);
+    jpeg[at + 7] = static_cast<unsigned char>(width >> 8);
+    jpeg[at + 8] = static_cast<unsigned char>(width);
     return jpeg;
 }
 
-// Writes the height and width of the first start-of-frame marker.
-Bytes withSides(Bytes jpeg, int width, int height)
+// Writes the bits per sample of the start-of-frame marker.
+Bytes withPrecision(Bytes jpeg, int bits)
 {
-    for (size_t i = 2; i + 8 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
-            jpeg[i + 5] = static_cast<unsigned char>(height >> 8);
-            jpeg[i + 6] = static_cast<unsigned char>(height);
-            jpeg[i + 7] = static_cast<unsigned char>(width >> 8);
-            jpeg[i + 8] = static_cast<unsigned char>(width);
-            break;
-        }
-    }
+    jpeg[frameMarker(jpeg) + 4] = static_cast<unsigned char>(bits);
+    return jpeg;
+}
+
+// Turns the baseline frame into another coding process: C3 is lossless, C5 hierarchical.
+Bytes withProcess(Bytes jpeg, unsigned char marker)
+{
+    jpeg[frameMarker(jpeg) + 1] = marker;
     return jpeg;
 }
 
@@ -134,6 +128,12 @@ bool jpegSound(const Bytes& bytes)
     return isSoundJpeg(bytes.data(), bytes.size());
 }
 
+std::string jpegReason(const Bytes& bytes)
+{
+    const char* reason = jpegRefusal(bytes.data(), bytes.size());
+    return reason == nullptr ? "passed" : reason;
+}
+
 bool waveSound(const Bytes& bytes)
 {
     return isSoundWave(bytes.data(), bytes.size());
@@ -143,27 +143,42 @@ bool waveSound(const Bytes& bytes)
 
 TEST(AssetCheck, TexturesThatSoilCanTakeArePassed)
 {
-    EXPECT_TRUE(jpegSound(makeJpeg(16, 8, 3, false)));
-    EXPECT_TRUE(jpegSound(makeJpeg(8, 8, 1, false)));
-    EXPECT_TRUE(jpegSound(makeJpeg(1, 1, 3, false)));
+    EXPECT_TRUE(jpegSound(makeJpeg(16, 8, 3)));
+    EXPECT_TRUE(jpegSound(makeJpeg(8, 8, 1)));
+    EXPECT_TRUE(jpegSound(makeJpeg(1, 1, 3)));
+    // Large planet maps are real.
+    EXPECT_TRUE(jpegSound(makeJpeg(MAX_TEXTURE_SIDE, 2, 1)));
+    EXPECT_TRUE(jpegSound(makeJpeg(2, MAX_TEXTURE_SIDE, 1)));
 }
 
-TEST(AssetCheck, TexturesSoilCannotTakeSafelyAreRefused)
+// Each refused picture is refused for what is really wrong with it: a valid JPEG of a kind SOIL cannot
+// read says which kind, and only a file that is no picture at all is called corrupt.
+TEST(AssetCheck, TexturesSoilCannotTakeSafelyAreRefusedWithTheirReason)
 {
-    const Bytes good = makeJpeg(16, 8, 3, false);
+    const std::string corrupt = "Image not of any known type, or corrupt";
+    const std::string tooLarge = "Image too large (over 8192 pixels a side)";
+    const Bytes good = makeJpeg(16, 8, 3);
     Bytes truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
     const struct {
         const char* what;
         Bytes bytes;
+        std::string reason;
     } cases[] = {
-        {"empty", {}},
-        {"progressive", makeJpeg(16, 8, 3, true)},
-        {"cut in half", truncated},
-        {"wider than the largest texture", withSides(good, MAX_TEXTURE_SIDE + 1, 8)},
-        {"zero rows", withSides(good, 16, 0)},
+        {"empty", {}, corrupt},
+        {"text", Bytes{'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}, corrupt},
+        {"cut in half", truncated, corrupt},
+        {"zero rows", withSides(good, 16, 0), corrupt},
+        {"progressive", makeJpeg(16, 8, 3, JPEG_PROGRESSIVE), "Progressive JPEG not supported"},
+        {"arithmetic-coded", makeJpeg(16, 8, 3, JPEG_ARITHMETIC), "Arithmetic-coded JPEG not supported"},
+        {"CMYK", makeJpeg(16, 8, 4), "CMYK JPEG not supported"},
+        {"12-bit samples", withPrecision(good, 12), "12-bit JPEG not supported"},
+        {"lossless", withProcess(good, 0xC3), "Lossless or hierarchical JPEG not supported"},
+        {"one pixel wider than the largest texture", makeJpeg(MAX_TEXTURE_SIDE + 1, 2, 1), tooLarge},
+        {"one pixel taller than the largest texture", makeJpeg(2, MAX_TEXTURE_SIDE + 1, 1), tooLarge},
+        {"sides past what libjpeg-turbo reads", withSides(good, 65535, 65535), tooLarge},
     };
     for (const auto& c : cases)
-        EXPECT_FALSE(jpegSound(c.bytes)) << c.what;
+        EXPECT_EQ(jpegReason(c.bytes), c.reason) << c.what;
 }
 
 TEST(AssetCheck, PlainPcmWavesArePassed)
@@ -177,6 +192,27 @@ TEST(AssetCheck, PlainPcmWavesArePassed)
     WaveShape listed;
     listed.listChunkOfOddLength = true;
     EXPECT_TRUE(waveSound(makeWave(listed)));
+}
+
+// A sound effect lasts seconds: the longest sound passes whatever its format, one sample frame more is
+// refused. (Three 16 MB waves of 8-bit samples at 8000 a second, half an hour each, once held 1.4 GB.)
+TEST(AssetCheck, SoundsLongerThanAnEffectAreRefused)
+{
+    const struct {
+        uint32_t rate;
+        uint16_t channels, bits;
+    } formats[] = {{8000, 1, 8}, {44100, 2, 16}};
+    for (const auto& f : formats) {
+        WaveShape shape;
+        shape.rate = f.rate;
+        shape.channels = f.channels;
+        shape.bits = f.bits;
+        const uint32_t frame = f.channels * f.bits / 8;
+        shape.dataBytes = shape.dataLength = MAX_SOUND_SECONDS * f.rate * frame;
+        EXPECT_TRUE(waveSound(makeWave(shape))) << f.rate << " Hz, " << MAX_SOUND_SECONDS << " s";
+        shape.dataBytes = shape.dataLength = (MAX_SOUND_SECONDS * f.rate + 1) * frame;
+        EXPECT_FALSE(waveSound(makeWave(shape))) << f.rate << " Hz, one sample frame more";
+    }
 }
 
 TEST(AssetCheck, WavesTheMixerShouldNotSeeAreRefused)
@@ -224,6 +260,61 @@ TEST(AssetCheck, TheGamesOwnAssetsPass)
     }
     EXPECT_FALSE(checkTextureFile((dir + "/no such file.jpg").c_str()));
     EXPECT_FALSE(checkWaveFile((dir + "/no such file.wav").c_str()));
+}
+
+// Asset files of every kind a working directory can hold. Only a regular file is read; anything else is
+// refused at once, without waiting on it: opening a FIFO with no writer used to block start-up for ever.
+TEST(AssetCheck, OnlyRegularFilesAreReadAndEveryRefusalSaysWhy)
+{
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/orbellan-assets-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    const Bytes picture = makeJpeg(16, 8, 3);
+    {
+        std::ofstream file(dir / "regular.jpg", std::ios::binary);
+        file.write(reinterpret_cast<const char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
+        std::ofstream(dir / "empty.jpg");
+        std::ofstream(dir / "sparse.jpg");
+    }
+    // Two gigabytes that take no room on the disk.
+    fs::resize_file(dir / "sparse.jpg", 2ull << 30);
+    ASSERT_EQ(mkfifo((dir / "fifo.jpg").c_str(), 0600), 0);
+    fs::create_symlink(dir / "fifo.jpg", dir / "link to a fifo.jpg");
+    fs::create_directory(dir / "directory.jpg");
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (dir / "socket.jpg").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    const std::string notRegular = "Not a regular file";
+    const struct {
+        fs::path path;
+        std::string reason;
+        Bytes bytes;
+    } cases[] = {
+        {dir / "regular.jpg", "read", picture},
+        {dir / "empty.jpg", "read", {}},
+        {dir / "missing.jpg", "Unable to open file", {}},
+        {dir / "fifo.jpg", notRegular, {}},
+        {dir / "link to a fifo.jpg", notRegular, {}},
+        {dir / "directory.jpg", notRegular, {}},
+        {"/dev/null", notRegular, {}},
+        {dir / "socket.jpg", notRegular, {}},
+        {dir / "sparse.jpg", "File too large", {}},
+    };
+    Bytes bytes{1, 2, 3};
+    for (const auto& c : cases) {
+        const char* refusal = readAssetFileRefusal(c.path.c_str(), bytes);
+        EXPECT_EQ(refusal == nullptr ? "read" : refusal, c.reason) << c.path;
+        EXPECT_EQ(bytes, c.bytes) << c.path;
+        EXPECT_EQ(readAssetFile(c.path.c_str(), bytes), refusal == nullptr) << c.path;
+    }
+    close(listener);
+    fs::remove_all(dir);
 }
 
 // Every input with which fuzzing broke SOIL or SDL2_mixer (out-of-bounds reads, a smashed stack, hangs,

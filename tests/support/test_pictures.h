@@ -1,0 +1,13 @@
+// JPEG pictures made on the spot with libjpeg-turbo, in the kinds the texture check must tell apart.
+#pragma once
+
+#include <vector>
+
+enum JpegKind {
+    JPEG_BASELINE,     // what SOIL reads: sequential, Huffman-coded
+    JPEG_PROGRESSIVE,  // valid, but SOIL's decoder cannot read it
+    JPEG_ARITHMETIC,   // valid, arithmetic-coded: neither can it read this
+};
+
+// A gradient picture of the given sides; one component is grey, three RGB, four CMYK.
+std::vector<unsigned char> makeJpeg(int width, int height, int components, JpegKind kind = JPEG_BASELINE);
