@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "app/game_state.h"
 #include "app/startup.h"
 #include "support/gl_context.h"
+#include "support/test_pictures.h"
 
 namespace fs = std::filesystem;
 
@@ -42,17 +44,29 @@ const char* const MOON = "moonmap1k.jpg";
 const char* const EARTH = "earthmap1k.jpg";
 const char* const SUN = "sunmap.jpg";
 
-enum class Picture { GOOD, MISSING, CORRUPT, EMPTY };
+enum class Picture { GOOD, MISSING, CORRUPT, EMPTY, PROGRESSIVE, FIFO, DIRECTORY };
 
 void writePicture(const char* fileName, Picture picture)
 {
     if (picture == Picture::MISSING)
         return;
+    if (picture == Picture::FIFO) {
+        mkfifo(fileName, 0600);
+        return;
+    }
+    if (picture == Picture::DIRECTORY) {
+        fs::create_directory(fileName);
+        return;
+    }
     std::ofstream file(fileName, std::ios::binary);
-    if (picture == Picture::GOOD)
+    if (picture == Picture::GOOD) {
         file.write(reinterpret_cast<const char*>(tinyJpeg), sizeof tinyJpeg);
-    else if (picture == Picture::CORRUPT)
+    } else if (picture == Picture::CORRUPT) {
         file << "this is no picture at all";
+    } else if (picture == Picture::PROGRESSIVE) {
+        const std::vector<unsigned char> jpeg = makeJpeg(8, 8, 3, JPEG_PROGRESSIVE);
+        file.write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+    }
 }
 
 GLint textureParameter(GLuint texture, GLenum name)
@@ -121,6 +135,8 @@ TEST_F(StartUpTextures, EachTextureThatFailsPrintsOneLineWithItsOwnReason)
 {
     const std::string cannotOpen = "SOIL loading error: 'Unable to open file'\n";
     const std::string notAPicture = "SOIL loading error: 'Image not of any known type, or corrupt'\n";
+    const std::string notAFile = "SOIL loading error: 'Not a regular file'\n";
+    const std::string progressive = "SOIL loading error: 'Progressive JPEG not supported'\n";
     struct Case {
         const char* what;
         Picture moon, earth, sun;
@@ -137,11 +153,15 @@ TEST_F(StartUpTextures, EachTextureThatFailsPrintsOneLineWithItsOwnReason)
         {"moon corrupt, sun missing", Picture::CORRUPT, Picture::GOOD, Picture::MISSING, notAPicture + cannotOpen},
         {"all three missing", Picture::MISSING, Picture::MISSING, Picture::MISSING,
          cannotOpen + cannotOpen + cannotOpen},
+        // A FIFO with no writer is refused at once: start-up used to wait on it for ever.
+        {"moon a FIFO", Picture::FIFO, Picture::GOOD, Picture::GOOD, notAFile},
+        {"earth a directory, sun progressive", Picture::GOOD, Picture::DIRECTORY, Picture::PROGRESSIVE,
+         notAFile + progressive},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const char* name : {MOON, EARTH, SUN})
-            fs::remove(name);
+            fs::remove_all(name);
         writePicture(MOON, c.moon);
         writePicture(EARTH, c.earth);
         writePicture(SUN, c.sun);
