@@ -71,7 +71,9 @@ def run(directory):
     process.stderr.close()
     if os.waitstatus_to_exitcode(status) != 0 or "first_frame:" not in stderr:
         sys.exit(f"asset_costs: the game in {directory} did not reach its first frame: {stderr.strip()}")
-    return {"total_ms": (end - start) / 1e6, "peak_rss_mb": usage.ru_maxrss / 1024, "stdout": stdout}
+    # CPU time as well: on a shared machine it tells the work done apart from the wait for a core.
+    return {"total_ms": (end - start) / 1e6, "cpu_ms": (usage.ru_utime + usage.ru_stime) * 1e3,
+            "peak_rss_mb": usage.ru_maxrss / 1024, "stdout": stdout}
 
 
 with tempfile.TemporaryDirectory(prefix="orbellan-asset-costs.") as root:
@@ -87,9 +89,11 @@ print(f"start-up to the end of the first frame with a dummy sound device, {round
 for name, rs in runs.items():
     peak = statistics.median(r["peak_rss_mb"] for r in rs)
     total = statistics.median(r["total_ms"] for r in rs)
-    result["summary"][name] = {"peak_rss_mb": peak, "total_ms": total}
+    cpu = statistics.median(r["cpu_ms"] for r in rs)
+    result["summary"][name] = {"peak_rss_mb": peak, "total_ms": total, "cpu_ms": cpu}
     printed = " | ".join(sorted({r["stdout"].strip() for r in rs} - {""}))
-    print(f"  {name:16} peak {peak:7.1f} MB  first frame {total:7.1f} ms  files {sizes[name] / 2**20:6.1f} MB"
+    print(f"  {name:16} peak {peak:7.1f} MB  first frame {total:7.1f} ms (CPU {cpu:7.1f} ms)"
+          f"  files {sizes[name] / 2**20:6.1f} MB"
           + (f"  printed: {printed}" if printed else ""))
 with open(out, "w") as f:
     json.dump(result, f, indent=1)

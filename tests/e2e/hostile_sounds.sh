@@ -2,7 +2,7 @@
 # Sounds that must not be played, with a sound device open (SDL's dummy driver): "Laser.wav" a FIFO with
 # no writer (start-up once waited on it for ever) and "Destruct.wav" a valid wave of half an hour, which the
 # mixer would have turned into some 400 MB at start-up. Both are refused in silence: the game starts at
-# once, fires, plays on and prints nothing. (What the long wave costs is measured by bench/hostile_assets.sh.)
+# once, fires, plays on and prints nothing. What such waves cost is measured by bench/asset_costs.py.
 source "$(dirname "$0")/lib.sh"
 
 dir=$WORK/hostile
