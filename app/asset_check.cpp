@@ -81,6 +81,10 @@ void jpegSilence(j_common_ptr)
 const char* readAssetFileRefusal(const char* fileName, std::vector<unsigned char>& bytes)
 {
     bytes.clear();
+    // A device node is refused before it is opened: opening some (a watchdog, a tape drive) acts.
+    struct stat named;
+    if (stat(fileName, &named) == 0 && !S_ISREG(named.st_mode))
+        return NOT_REGULAR_FILE;
     // Non-blocking, so that a FIFO is opened at once instead of waiting for a writer (and a terminal or
     // modem device for its carrier). What was opened is then judged and read through this one descriptor,
     // so a file swapped for another after the check is never the one read.
