@@ -74,24 +74,26 @@ unpack() {
     tar -xf "$member" -C "$member.files"
   done
 }
-unpack "$(readlink -f "$first_deb")" "$out/second/first.unpacked"
 unpack "$(readlink -f "$second_deb")" "$out/second/second.unpacked"
 
 first_sum=$(sha256sum <"$first_deb" | cut -d' ' -f1)
 second_sum=$(sha256sum <"$second_deb" | cut -d' ' -f1)
 if [ "$first_sum" != "$second_sum" ]; then
   fault "the two .deb files differ: $first_sum and $second_sum"
+  unpack "$(readlink -f "$first_deb")" "$out/second/first.unpacked"
   a=$out/second/first.unpacked
   b=$out/second/second.unpacked
-  [ "$(ar t "$first_deb")" = "$(ar t "$second_deb")" ] || fault "ar members: $(ar t "$first_deb" | xargs) against $(ar t "$second_deb" | xargs)"
-  diff <(TZ=UTC ar tv "$first_deb") <(TZ=UTC ar tv "$second_deb") >&2 || fault "ar member headers differ (above)"
+  diff <(TZ=UTC ar tv "$first_deb") <(TZ=UTC ar tv "$second_deb") >&2 ||
+    fault "the archive's members, their sizes or their headers differ (above)"
   for member in $(ar t "$first_deb"); do
     cmp -s "$a/$member" "$b/$member" && continue
     fault "member $member differs"
     case $member in
       *.tar*)
         diff "$a/$member.list" "$b/$member.list" >&2 || fault "  $member: entries, modes, owners or times differ (above)"
-        diff -rq "$a/$member.files" "$b/$member.files" >&2 || fault "  $member: file contents differ (above)"
+        differing=$(diff -rq "$a/$member.files" "$b/$member.files" | sed "s|$a/$member.files/||; s| and .*||" || true)
+        [ -z "$differing" ] || fault "  $member: contents differ:
+$differing"
         ;;
     esac
   done
