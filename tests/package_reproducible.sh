@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The release .deb is reproducible: scripts/package, run on two clones of the last commit at different
-# paths, a minute or more apart, with a different umask, time zone and build directory, makes the same
-# bytes, and every time stamp in it is the commit's time. On a difference it names the member and the files
-# that differ.
+# paths, a minute or more apart, with a different umask, time zone, build directory and (when root runs
+# this) user, makes the same bytes, and every time stamp in it is the commit's time. On a difference it
+# names the member and the files that differ.
 #   tests/package_reproducible.sh first  SOURCE_DIR OUT_DIR   leaves OUT_DIR/orbellan.deb for other checks
 #   tests/package_reproducible.sh second SOURCE_DIR OUT_DIR   builds again and compares
 set -euo pipefail
@@ -55,9 +55,20 @@ second=$out/second/another-clone
 rm -rf "$out/second"
 mkdir -p "$out/second"
 clone "$second/src"
-echo "reproducible: second build of $commit in $second/build, umask 077, TZ=Pacific/Kiritimati"
-(cd "$second/src" && umask 077 && env -u SOURCE_DATE_EPOCH TZ=Pacific/Kiritimati scripts/package ../build) \
-  >"$out/second/log" 2>&1 ||
+# Run by root, the second build is nobody's, when nobody can reach this directory.
+user=$(id -un)
+as_user=()
+if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
+  chown -R nobody "$out/second"
+  nobody=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups env HOME="$out/second")
+  if "${nobody[@]}" test -w "$second/src"; then
+    as_user=("${nobody[@]}")
+    user=nobody
+  fi
+fi
+echo "reproducible: second build of $commit in $second/build, as $user, umask 077, TZ=Pacific/Kiritimati"
+(cd "$second/src" && umask 077 &&
+  "${as_user[@]}" env -u SOURCE_DATE_EPOCH TZ=Pacific/Kiritimati scripts/package ../build) >"$out/second/log" 2>&1 ||
   { cat "$out/second/log" >&2; echo "reproducible: FAULT: the second build failed" >&2; exit 1; }
 second_deb=$(ls "$second"/build/orbellan_*.deb)
 
