@@ -91,13 +91,15 @@ newest=$(grep -o '<release version="[^"]*"' "$root/usr/share/metainfo/$app_id.me
 [ "$newest" = "${version%-*}" ] || fault "the metainfo's newest release is '$newest', not ${version%-*}"
 
 # The copyright file is machine-readable and names, in parentheses, the package of every library the game
-# depends on (but the sanitizer runtimes, which only a test build links).
+# depends on. A sanitizer build links more than the released game (the sanitizer runtimes, and libXi that
+# FindGLUT adds and only the sanitizer's link keeps), so there the libraries are not compared.
 if [ -f "$doc/copyright" ]; then
   head -1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
     fault "the copyright file does not start with the machine-readable format's Format line"
   named=" $(grep -o '([^)]*)' "$doc/copyright" | tr -d '()' | tr -s ',\n ' ' ') "
-  for dependency in $(field Depends | tr ',' '\n' | sed 's/|.*//; s/(.*//'); do
-    [[ "$dependency" == libasan* || "$dependency" == libubsan* ]] && continue
+  dependencies=$(field Depends | tr ',' '\n' | sed 's/|.*//; s/(.*//')
+  grep -qx ' *libasan[0-9]* *' <<<"$dependencies" && dependencies=
+  for dependency in $dependencies; do
     [[ "$named" == *" $dependency "* ]] || fault "the copyright file does not name $dependency, a dependency"
   done
 fi
