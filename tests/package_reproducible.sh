@@ -59,9 +59,9 @@ clone "$second/src"
 user=$(id -un)
 as_user=()
 if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
-  chown -R nobody "$out/second"
   nobody=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups env HOME="$out/second")
-  if "${nobody[@]}" test -w "$second/src"; then
+  if "${nobody[@]}" test -x "$out/second"; then
+    chown -R nobody "$out/second"
     as_user=("${nobody[@]}")
     user=nobody
   fi
