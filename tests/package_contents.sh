@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The .deb carries the fields a packager expects, dependencies found from the libraries the game links,
 # and every file in the Debian games layout: the command, the game, its six data files, the desktop entry,
-# the metainfo, the manual page and the icons.
+# the metainfo, the manual page, the icons, the copyright file and the changelogs, which name the version
+# packaged, and a copyright file that names every library the game depends on.
 #   tests/package_contents.sh OUT_DIR APP_ID    OUT_DIR as left by package_deb.sh
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 OUT_DIR APP_ID" >&2; exit 2; }
@@ -47,6 +48,10 @@ files=(
   "usr/share/icons/hicolor/64x64/apps/orbellan.png|PNG image data, 64 x 64"
   "usr/share/icons/hicolor/128x128/apps/orbellan.png|PNG image data, 128 x 128"
   "usr/share/icons/hicolor/256x256/apps/orbellan.png|PNG image data, 256 x 256"
+  "usr/share/doc/orbellan/copyright|text"
+  "usr/share/doc/orbellan/changelog.gz|gzip compressed data, max compression"
+  "usr/share/doc/orbellan/changelog.Debian.gz|gzip compressed data, max compression"
+  "usr/share/lintian/overrides/orbellan|text"
 )
 for entry in "${files[@]}"; do
   path=${entry%%|*}
@@ -70,6 +75,35 @@ for asset in moonmap1k.jpg earthmap1k.jpg sunmap.jpg Laser.wav EnergyBang.wav De
     fault "/usr/share/games/orbellan/$asset differs from assets/$asset"
   fi
 done
+# The package's changelog starts at the package's version; the game's changelog and the metainfo's releases
+# start at the game's version.
+doc=$root/usr/share/doc/orbellan
+version=$(field Version)
+if [ -f "$doc/changelog.Debian.gz" ]; then
+  newest=$(zcat "$doc/changelog.Debian.gz" | head -1)
+  [[ "$newest" == "orbellan ($version) "* ]] || fault "changelog.Debian.gz starts with '$newest', not version $version"
+fi
+if [ -f "$doc/changelog.gz" ]; then
+  newest=$(zcat "$doc/changelog.gz" | sed -n 's/^## \([^ ]*\) .*/\1/p' | head -1)
+  [ "$newest" = "${version%-*}" ] || fault "changelog.gz starts at version '$newest', not ${version%-*}"
+fi
+newest=$(grep -o '<release version="[^"]*"' "$root/usr/share/metainfo/$app_id.metainfo.xml" | head -1 | cut -d'"' -f2)
+[ "$newest" = "${version%-*}" ] || fault "the metainfo's newest release is '$newest', not ${version%-*}"
+
+# The copyright file is machine-readable and names, in parentheses, the package of every library the game
+# depends on. A sanitizer build links more than the released game (the sanitizer runtimes, and libXi that
+# FindGLUT adds and only the sanitizer's link keeps), so there the libraries are not compared.
+if [ -f "$doc/copyright" ]; then
+  head -1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+    fault "the copyright file does not start with the machine-readable format's Format line"
+  named=" $(grep -o '([^)]*)' "$doc/copyright" | tr -d '()' | tr -s ',\n ' ' ') "
+  dependencies=$(field Depends | tr ',' '\n' | sed 's/|.*//; s/(.*//')
+  grep -qx ' *libasan[0-9]* *' <<<"$dependencies" && dependencies=
+  for dependency in $dependencies; do
+    [[ "$named" == *" $dependency "* ]] || fault "the copyright file does not name $dependency, a dependency"
+  done
+fi
+
 # Everything lies under /usr, owned by root, and nothing is writable by others.
 stray=$(dpkg-deb -c "$deb" | awk '$6 !~ /^\.\/usr\// && $6 != "./usr/" || $2 != "root/root" || $1 ~ /w.$/ || $1 ~ /w....$/')
 [ -z "$stray" ] || fault "entries outside /usr, not root's, or writable by group or others:
