@@ -9,7 +9,9 @@ constexpr int STATUS_NO_DISPLAY = 2;
 // The X display offers no OpenGL: it lacks the GLX extension.
 constexpr int STATUS_NO_GLX = 3;
 // GLUT gave up for another reason and said why: a GLUT option without its value, no visual with a depth
-// buffer, an X request the server refused. Also a closed standard stream that /dev/null could not replace.
+// buffer. Also a closed standard stream that /dev/null could not replace.
 constexpr int STATUS_GLUT_ERROR = 4;
-// The X connection broke: the server went away, or the window was killed from the desktop.
+// The X connection broke: the server went away, or the desktop killed the game's connection.
 constexpr int STATUS_DISPLAY_LOST = 5;
+// The X server refused a request of the game: its window was destroyed from outside, for one.
+constexpr int STATUS_X_ERROR = 6;

@@ -3,7 +3,6 @@
 #include <GL/freeglut.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,24 +55,40 @@ void reportGlutError(const char* format, va_list arguments)
     endProcess(glutErrorStatus(format));
 }
 
-// The X connection broke, in Xlib's own words; Xlib itself would end with status 1, the status of Esc.
-// Xlib ends the process when this returns, so it never does.
+// Xlib's own handlers say what went wrong in Xlib's words and then end the process with exit(1), the
+// status of Esc. An exit handler registered just before we hand over to them ends it with the game's
+// status instead, and before any other exit handler can talk to a display that is gone.
+XErrorHandler xlibErrorHandler = nullptr;
+XIOErrorHandler xlibIOErrorHandler = nullptr;
+int statusAtExit = 0;
+
+void endWithStatusAtExit()
+{
+    std::_Exit(statusAtExit);
+}
+
+void endThroughXlibWith(int status)
+{
+    statusAtExit = status;
+    std::fflush(stdout);
+    if (std::atexit(endWithStatusAtExit) != 0)
+        endProcess(status);
+}
+
+// The X server refused a request of the game: its window was destroyed from outside, for one. Requests
+// that may be refused without harm go out under a handler of their own, so only the status changes here.
+int reportRefusedRequest(Display* display, XErrorEvent* event)
+{
+    endThroughXlibWith(STATUS_X_ERROR);
+    xlibErrorHandler(display, event);
+    endProcess(STATUS_X_ERROR);
+}
+
+// The X connection broke: the server went away, or the desktop killed the game's connection.
 int reportDisplayLost(Display* display)
 {
-    const int error = errno;
-    // A connection the server closed shows as a read that would block with nothing left to read.
-    int unread = 0;
-    const bool closedByServer =
-        error == EPIPE || (error == EAGAIN && ioctl(ConnectionNumber(display), FIONREAD, &unread) == 0 && unread <= 0);
-    if (closedByServer) {
-        std::fprintf(stderr, "X connection to %s broken (explicit kill or server shutdown).\n",
-                     DisplayString(display));
-    } else {
-        std::fprintf(stderr, "XIO:  fatal IO error %d (%s) on X server \"%s\"\n", error, std::strerror(error),
-                     DisplayString(display));
-        std::fprintf(stderr, "      after %lu requests (%lu known processed) with %d events remaining.\n",
-                     NextRequest(display) - 1, LastKnownRequestProcessed(display), QLength(display));
-    }
+    endThroughXlibWith(STATUS_DISPLAY_LOST);
+    xlibIOErrorHandler(display);
     endProcess(STATUS_DISPLAY_LOST);
 }
 
@@ -102,5 +117,6 @@ void guardProcess(const char* programName)
     std::signal(SIGPIPE, SIG_IGN);
     gameName = programName;
     glutInitErrorFunc(reportGlutError);
-    XSetIOErrorHandler(reportDisplayLost);
+    xlibErrorHandler = XSetErrorHandler(reportRefusedRequest);
+    xlibIOErrorHandler = XSetIOErrorHandler(reportDisplayLost);
 }
