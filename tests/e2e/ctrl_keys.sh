@@ -29,12 +29,14 @@ for keys in "ctrl+3" "1 ctrl+KP_3"; do
   step "$keys: the game plays on at hard difficulty"
 done
 
-press 1 ctrl+bracketleft ctrl+braceleft
+press 1
 wait_until "the difficulty line in green after 1" difficulty_is green
+press ctrl+bracketleft ctrl+braceleft
 sleep 0.5
 expect_running "after Ctrl+[ and Ctrl+{"
 wait_until "frames to follow one another" frames_move
-difficulty_is green || fail "Ctrl+[ or Ctrl+{ changed the difficulty"
+# A red enemy bolt may cross the line for a moment; a changed difficulty would stay.
+wait_until "the difficulty line still green after Ctrl+[ and Ctrl+{" difficulty_is green
 step "ctrl+[ and ctrl+{: the game plays on at easy difficulty"
 
 end_with_escape ctrl+Escape
