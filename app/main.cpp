@@ -4,11 +4,14 @@
 #include "app/frame.h"
 #include "app/new_game.h"
 #include "app/startup.h"
+#include "platform/process_guard.h"
 #include "platform/sound.h"
 #include "sim/enemy_waves.h"
 
 int main(int argc, char** argv)
 {
+    // Before anything opens a descriptor or the display.
+    guardProcess(argv[0]);
     glutInit(&argc, argv);
     // The stars and the first wave only draw random numbers, so they come before any window exists.
     initStars();

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "app/game_state.h"
+#include "platform/exit_status.h"
+#include "platform/typed_key.h"
 #include "sim/laser_fire.h"
 
 namespace {
@@ -19,17 +21,21 @@ bool inPlay()
 
 void handleKeyboard(unsigned char key, int, int)
 {
+    // With Ctrl held, 3, keypad 3, [ and { type 27 too: only the Esc key itself ends the game, and a player
+    // who holds Ctrl while choosing hard with 3 gets hard.
+    if (key == KEY_ESCAPE)
+        key = typedWithoutControl(key);
     if (!inPlay()) {
         if (key == 'p')
             game.paused = false;
         else if (key == KEY_ESCAPE)
-            std::exit(1);
+            std::exit(STATUS_ESCAPE);
         return;
     }
     // Letters act in lower case only, although the help screen prints them in upper case.
     switch (key) {
     case KEY_ESCAPE:
-        std::exit(1);
+        std::exit(STATUS_ESCAPE);
     case ' ':
         fireLaser();
         game.shieldRechargeMode = false;

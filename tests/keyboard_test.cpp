@@ -9,7 +9,14 @@
 #include "app/game_state.h"
 #include "input/keyboard.h"
 #include "platform/sound.h"
+#include "platform/typed_key.h"
 #include "support/gl_context.h"
+
+// Last: X's macros (None, Bool) would clash with names in the test framework's headers.
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -90,6 +97,40 @@ std::string keyName(int key)
 
 using Keyboard = GameTest;
 using KeyboardDeathTest = GameTest;
+
+// The modifier bit that Num Lock sets on the test's display.
+unsigned numLockMask(Display* display)
+{
+    const KeyCode numLock = XKeysymToKeycode(display, XK_Num_Lock);
+    XModifierKeymap* map = XGetModifierMapping(display);
+    unsigned mask = 0;
+    for (int modifier = 0; modifier < 8; ++modifier) {
+        for (int k = 0; k < map->max_keypermod; ++k) {
+            if (numLock != 0 && map->modifiermap[modifier * map->max_keypermod + k] == numLock)
+                mask = 1u << modifier;
+        }
+    }
+    XFreeModifiermap(map);
+    return mask;
+}
+
+// A press of the key that types `keySym`, with `modifiers` held, turned into its character by X on the
+// test's own display, as GLUT does before it calls the keyboard callback with the first character.
+unsigned char typeOnDisplay(KeySym keySym, unsigned modifiers)
+{
+    ensureGlContext();
+    Display* display = glXGetCurrentDisplay();
+    XKeyEvent event = {};
+    event.type = KeyPress;
+    event.display = display;
+    event.keycode = XKeysymToKeycode(display, keySym);
+    event.state = modifiers;
+    char typed[8] = {};
+    KeySym typedKeySym = NoSymbol;
+    XComposeStatus compose = {};
+    EXPECT_EQ(XLookupString(&event, typed, sizeof typed, &typedKeySym, &compose), 1) << "key sym " << keySym;
+    return static_cast<unsigned char>(typed[0]);
+}
 
 TEST_F(Keyboard, EveryCharacterKeyInPlayDoesWhatItsRowSays)
 {
@@ -192,6 +233,53 @@ TEST_F(KeyboardDeathTest, EscEndsTheProcessWithStatusOneInEveryMode)
         setUpGame(mode.paused, mode.over);
         EXPECT_EXIT(handleKeyboard(27, 0, 0), testing::ExitedWithCode(1), "") << mode.name;
     }
+}
+
+TEST_F(Keyboard, CtrlKeysThatTypeTheCodeOfEscDoWhatTheKeyDoesWithoutCtrl)
+{
+    ensureGlContext();
+    const unsigned numLock = numLockMask(glXGetCurrentDisplay());
+    ASSERT_NE(numLock, 0u) << "no Num Lock on the test display";
+    struct CtrlCase {
+        const char* name;
+        KeySym keySym;
+        unsigned modifiers;
+        int typed;
+        KeyEffects expected;
+    };
+    const auto hard = with(START, [](KeyEffects& e) { e.difficulty = 2; });
+    const std::vector<CtrlCase> table = {
+        {"Ctrl+3 chooses hard", XK_3, ControlMask, 27, hard},
+        {"Ctrl+keypad 3 chooses hard", XK_KP_3, ControlMask | numLock, 27, hard},
+        {"Ctrl+[ does what [ does: nothing", XK_bracketleft, ControlMask, 27, START},
+        {"Ctrl+{ does what { does: nothing", XK_braceleft, ControlMask | ShiftMask, 27, START},
+        {"3 chooses hard", XK_3, 0, '3', hard},
+        {"keypad 3 chooses hard", XK_KP_3, numLock, '3', hard},
+        // Other Ctrl keys stay as they always were.
+        {"Ctrl+1 chooses easy", XK_1, ControlMask, '1', with(START, [](KeyEffects& e) { e.difficulty = 0; })},
+        {"Ctrl+2 types 0, which does nothing", XK_2, ControlMask, 0, START},
+        {"Ctrl+Space types 0, which does nothing", XK_space, ControlMask, 0, START},
+        {"Ctrl+p types 16, which does nothing", XK_p, ControlMask, 16, START},
+    };
+    for (const CtrlCase& c : table) {
+        resetGame();
+        setUpGame(false, false);
+        const unsigned char typed = typeOnDisplay(c.keySym, c.modifiers);
+        EXPECT_EQ(typed, c.typed) << c.name;
+        handleKeyboard(typed, 0, 0);
+        EXPECT_EQ(observe(), c.expected) << c.name;
+    }
+}
+
+TEST_F(Keyboard, TheEscKeyTypesEscWithOrWithoutCtrlAndACodeFromElsewhereIsTakenAsItIs)
+{
+    EXPECT_EQ(typedWithoutControl(typeOnDisplay(XK_Escape, 0)), 27);
+    EXPECT_EQ(typedWithoutControl(typeOnDisplay(XK_Escape, ControlMask)), 27);
+    EXPECT_EQ(typedWithoutControl(typeOnDisplay(XK_3, ControlMask)), '3');
+    // Each press answers once: a 27 that no key press typed since is Esc, as GLUT reports it.
+    EXPECT_EQ(typedWithoutControl(27), 27);
+    typeOnDisplay(XK_a, 0);
+    EXPECT_EQ(typedWithoutControl(27), 27);
 }
 
 TEST_F(Keyboard, EverySpecialKeyInPlayDoesWhatItsRowSays)

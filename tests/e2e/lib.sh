@@ -51,6 +51,8 @@ fail() {
   if [ -f "$WORK/stdout" ]; then
     echo "--- game standard output:" >&2
     cat "$WORK/stdout" >&2
+  fi
+  if [ -f "$WORK/stderr" ]; then
     echo "--- game standard error:" >&2
     cat "$WORK/stderr" >&2
   fi
@@ -68,31 +70,45 @@ wait_until() {
   done
 }
 
-# Starts a private X server of SCREEN_WIDTH x SCREEN_HEIGHT on the first free display and points DISPLAY at it.
+# start_display [XVFB OPTION...]: starts a private X server of SCREEN_WIDTH x SCREEN_HEIGHT on the first free
+# display and points DISPLAY at it.
 start_display() {
   local fdfile="$WORK/display"
   : >"$fdfile"
   timeout "$LIFETIME_SECONDS" Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp -noreset \
-    3>"$fdfile" 2>"$WORK/xvfb.log" &
+    "$@" 3>"$fdfile" 2>"$WORK/xvfb.log" &
   xvfb_pid=$!
   wait_until "Xvfb to report its display" test -s "$fdfile"
   export DISPLAY=":$(head -n 1 "$fdfile")"
   step "Xvfb on $DISPLAY"
 }
 
-# start_game DIRECTORY [NAME=VALUE...]: starts the game in DIRECTORY with extra environment, its standard
-# output and error going to $WORK/stdout and $WORK/stderr.
+# start_game DIRECTORY [NAME=VALUE...] [COMMAND ARG...] [-- GAME ARG...]: starts the game in DIRECTORY with
+# extra environment (and through COMMAND, such as strace, when one is given), its standard output and error
+# going to $WORK/stdout and $WORK/stderr. GAME_STDOUT=closed starts it with standard output closed;
+# GAME_STDOUT=N, with standard output on this shell's descriptor N.
 start_game() {
   local directory=$1
   shift
+  local before=() game_args=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    before+=("$1")
+    shift
+  done
+  [ $# -eq 0 ] || { shift; game_args=("$@"); }
   (
     cd "$directory"
+    case "${GAME_STDOUT:-file}" in
+      file) exec >"$WORK/stdout" ;;
+      closed) exec >&- ;;
+      *) exec >&"$GAME_STDOUT" ;;
+    esac
     # A game ended by Esc or a signal is no leak check; the GL driver's own allocations would only blur it.
-    exec timeout "$LIFETIME_SECONDS" env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 "$@" \
-      "$ORBELLAN_GAME" >"$WORK/stdout" 2>"$WORK/stderr"
+    exec timeout "$LIFETIME_SECONDS" env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 "${before[@]}" \
+      "$ORBELLAN_GAME" "${game_args[@]}" 2>"$WORK/stderr"
   ) &
   game_pid=$!
-  step "game started in $directory${*:+ with $*}"
+  step "game started in $directory${before[*]:+ with ${before[*]}}${game_args[*]:+, arguments ${game_args[*]}}"
 }
 
 game_running() { [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; }
@@ -165,16 +181,22 @@ ship_centre() {
   SHIP_Y=${y%.*}
 }
 
-# Ends the game with Esc and checks its exit status.
-end_with_escape() {
-  press Escape
+# wait_for_end WHAT: waits for the game to end after WHAT and sets game_status.
+wait_for_end() {
   local deadline=$((SECONDS + WAIT_SECONDS))
   while game_running; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the game still runs ${WAIT_SECONDS}s after Esc"
+    [ "$SECONDS" -lt "$deadline" ] || fail "the game still runs ${WAIT_SECONDS}s after $1"
     sleep 0.1
   done
   wait "$game_pid" && game_status=0 || game_status=$?
   game_pid=
-  [ "$game_status" -eq 1 ] || fail "Esc ended the game with status $game_status, not 1"
-  step "Esc ended the game with status 1"
+}
+
+# end_with_escape [KEY]: ends the game with Esc (or KEY, such as ctrl+Escape) and checks its exit status.
+end_with_escape() {
+  local key=${1:-Escape}
+  press "$key"
+  wait_for_end "$key"
+  [ "$game_status" -eq 1 ] || fail "$key ended the game with status $game_status, not 1"
+  step "$key ended the game with status 1"
 }

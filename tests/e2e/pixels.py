@@ -23,6 +23,9 @@ CLASSES = {
     "white": lambda r, g, b: r >= 220 and g >= 220 and b >= 220,
     # the energy bar of the HUD
     "magenta": lambda r, g, b: r >= 200 and g <= 60 and b >= 200,
+    # the HUD's difficulty line: green for easy, red for hard (and the armour bar is green too)
+    "green": lambda r, g, b: r <= 60 and g >= 200 and b <= 60,
+    "red": lambda r, g, b: r >= 200 and g <= 60 and b <= 60,
 }
 
 

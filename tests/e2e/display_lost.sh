@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The X connection breaking ends the game at once with status 5, never 1 (the status of Esc), after Xlib's
+# own message on standard error: the game's connection killed from the desktop (as xkill does), the X
+# server gone in play, and gone while the game loads its textures with its window already open. The
+# game's window destroyed from outside ends it with status 6 and Xlib's report of the refused request.
+source "$(dirname "$0")/lib.sh"
+
+# expect_x_failure STATUS PATTERN WHEN: the game ends by itself with STATUS and a line of Xlib's matching
+# PATTERN on standard error (Xlib ends its lines with a carriage return).
+expect_x_failure() {
+  wait_for_end "$3"
+  [ "$game_status" -eq "$1" ] || fail "the game ended with status $game_status $3, not $1"
+  local message
+  message=$(tr -d '\r' <"$WORK/stderr" | grep -E "^($2)\$") || fail "no message from Xlib on standard error"
+  step "$3: status $1 after: $message"
+}
+
+# expect_lost WHEN: status 5 and Xlib's message for a broken connection.
+expect_lost() {
+  expect_x_failure 5 'X connection to :[0-9]+ broken \(explicit kill or server shutdown\)\.|XIO:  fatal IO error [0-9]+ .* on X server ":[0-9]+"' \
+    "X connection broken $1"
+}
+
+stop_display() {
+  kill "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+}
+
+start_display
+start_game "$ORBELLAN_ASSETS"
+wait_for_game
+xdotool windowkill "$WINDOW"
+expect_lost "by the desktop in play"
+
+start_game "$ORBELLAN_ASSETS"
+wait_for_game
+xdotool windowclose "$WINDOW"
+expect_x_failure 6 'X Error of failed request: .*' "window destroyed from outside in play"
+
+start_game "$ORBELLAN_ASSETS"
+wait_for_game
+wait_until "frames to follow one another" frames_move
+stop_display
+expect_lost "by the X server gone in play"
+
+# strace holds the game for a few seconds as it opens the moon's texture, its window already open.
+start_display
+start_game "$ORBELLAN_ASSETS" strace -qq -o "$WORK/strace.log" -P moonmap1k.jpg -e trace=openat \
+  -e inject=openat:delay_enter=5s:when=1
+loading() { grep -q moonmap1k.jpg "$WORK/strace.log" 2>/dev/null; }
+wait_until "the game to load the moon's texture" loading
+xdotool search --name "^${TITLE}\$" >/dev/null || fail "no window while loading the textures"
+stop_display
+expect_lost "by the X server gone while loading"
