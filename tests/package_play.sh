@@ -21,7 +21,7 @@ start_display
 # show it the way to the X server.
 (
   cd /tmp
-  exec timeout "$LIFETIME_SECONDS" env -u DISPLAY LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 \
+  exec timeout "$LIFETIME_SECONDS" env -u DISPLAY LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0:exitcode=86 \
     "$ORBELLAN_GAME" -display "$DISPLAY" >"$WORK/stdout" 2>"$WORK/stderr"
 ) &
 game_pid=$!

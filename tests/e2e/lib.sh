@@ -104,7 +104,9 @@ start_game() {
       *) exec >&"$GAME_STDOUT" ;;
     esac
     # A game ended by Esc or a signal is no leak check; the GL driver's own allocations would only blur it.
-    exec timeout "$LIFETIME_SECONDS" env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 "${before[@]}" \
+    # A sanitizer's report ends the game with a status of its own, never the 1 of Esc.
+    exec timeout "$LIFETIME_SECONDS" env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0:exitcode=86 \
+      UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1}:exitcode=86" "${before[@]}" \
       "$ORBELLAN_GAME" "${game_args[@]}" 2>"$WORK/stderr"
   ) &
   game_pid=$!
