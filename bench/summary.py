@@ -45,4 +45,4 @@ for name in ("startup.txt", "play_count.txt", "strace_summary.txt", "profile.txt
     text = read(name)
     if text:
         lines = text.splitlines()
-        print("\n".join(lines[:12] if name != "play_count.txt" else lines[:3]))
+        print("\n".join(lines[:14] if name != "play_count.txt" else lines[:3]))
