@@ -1,6 +1,7 @@
 /* Times a program from its start to the first pixel it draws on the screen, the way a player sees it:
- * the screen (a private X server with a black root window) is read back through shared memory as fast as
- * the server gives it, and the first picture with any pixel that is not black ends the timing. The program
+ * the screen (a private X server with a black root window) is read back through shared memory
+ * every millisecond, and the first picture with any pixel that is not black ends the timing (the pause
+ * leaves the two cores to the program and the server, as a player's screen would). The program
  * is then ended (SIGTERM to its process group, SIGKILL a second later) and waited for, and the time in
  * milliseconds is printed. The same poll serves every program measured, so they can be compared.
  * Usage: first_pixel DIRECTORY COMMAND [ARGUMENT...]   (DISPLAY names the server; exit 2 when nothing is
@@ -106,6 +107,7 @@ int main(int argc, char** argv)
             fprintf(stderr, "first_pixel: %s ended before it drew anything\n", argv[2]);
             return 2;
         }
+        usleep(1000);
     }
     end_program(child);
     XShmDetach(display, &segment);

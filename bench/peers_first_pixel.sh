@@ -20,8 +20,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "== building first_pixel"
-cmake --build "$build" --target first_pixel >/dev/null
+echo "== first_pixel, the screen poller"
+[ -x "$build/bench/first_pixel" ] || cmake --build "$build" --target first_pixel >/dev/null
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
