@@ -13,13 +13,14 @@ int main(int argc, char** argv)
     // Before anything opens a descriptor or the display.
     guardProcess(argv[0]);
     glutInit(&argc, argv);
+    // The sound system starts on a thread of its own and is ready some time after the first frame.
+    initSound();
     // The stars and the first wave only draw random numbers, so they come before any window exists.
     initStars();
     spawnWave();
     openWindow();
     registerCallbacks();
     setupRendering();
-    initSound();
     // Idle comes last, once everything it relies on is in place.
     glutIdleFunc(idle);
     glutMainLoop();

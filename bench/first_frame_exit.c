@@ -2,23 +2,31 @@
  * window is single-buffered, so the flush is what shows the frame), is passed on and the process ends at
  * once with status 0. On the way it notes, on the monotonic clock, when the steps of start-up begin and end
  * (GLUT, the window, the texture loads, the sound, the main loop, the first frame's first call) and prints
- * them to standard error as "first_frame: step=nanoseconds ..." just before it ends the process. */
+ * them to standard error as "first_frame: step=nanoseconds ..." just before it ends the process. Steps
+ * taken on another thread than the main one (the sound system's start-up) go on a line of their own,
+ * "first_frame_beside: ...", with those it had reached by the first flush. */
 #define _GNU_SOURCE
 #include <GL/gl.h>
 #include <dlfcn.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <string.h>
 #include <time.h>
 #include <unistd.h>
 
 static char line[1024] = "first_frame:";
+static char besideLine[1024] = "first_frame_beside:";
+static pthread_mutex_t lines = PTHREAD_MUTEX_INITIALIZER;
 
 static void mark(const char* step)
 {
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
-    const size_t used = strlen(line);
-    snprintf(line + used, sizeof line - used, " %s=%lld", step, (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+    pthread_mutex_lock(&lines);
+    char* to = gettid() == getpid() ? line : besideLine;
+    const size_t used = strlen(to);
+    snprintf(to + used, sizeof line - used, " %s=%lld", step, (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+    pthread_mutex_unlock(&lines);
 }
 
 static void* next(const char* name)
@@ -102,7 +110,8 @@ void glFlush(void)
     if (real != 0)
         real();
     mark("first_flush");
-    fprintf(stderr, "%s\n", line);
+    pthread_mutex_lock(&lines);
+    fprintf(stderr, "%s\n%s\n", line, besideLine);
     fflush(stderr);
     _exit(0);
 }

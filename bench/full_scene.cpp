@@ -5,7 +5,7 @@
 #include "app/random.h"
 #include "sim/enemy_waves.h"
 
-void fillFullScene()
+void fillStartUpScene()
 {
     // The rendering resources are made once and outlive every game.
     const GameState made = game;
@@ -17,6 +17,11 @@ void fillFullScene()
     resetRandom();
     initStars();
     spawnWave();
+}
+
+void fillFullScene()
+{
+    fillStartUpScene();
 
     // Enemies away from the middle, so that their bolts pass beside the ship.
     const float enemyXs[MAX_ENEMIES] = {-12, -9, -6, -3, 3, 6, 9, 12, -10, 10};

@@ -26,6 +26,9 @@ int main(int argc, char** argv)
     registerCallbacks();
     setupRendering();
     initSound();
+    // The sound system's start-up thread allocates and opens files as start-up does: it is done before
+    // play is counted.
+    waitForSound();
     glutIdleFunc(idle);
 
     // Start-up ends with the first frames: the driver makes its state for each kind of drawing lazily.

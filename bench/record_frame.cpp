@@ -1,8 +1,9 @@
 // Records the GL, GLU and GLUT calls of one displayed frame of the full scene, checks that replaying them
 // draws exactly what the frame draws, and writes them for the bare-calls frame benchmark.
-// Usage: orbellan_record_frame [OUTPUT]   (needs an X display)
+// Usage: orbellan_record_frame [--start-up] [OUTPUT]   (needs an X display)
 //        orbellan_record_frame --profile FRAMES   (warm frames of display inside profiledFrames, for a profiler)
-//        orbellan_record_frame --cold display|replay [RECORDING]   (times a fresh process's first two frames)
+//        orbellan_record_frame [--start-up] --cold display|replay [RECORDING]   (a fresh process's first two frames)
+// The scene is the worst case, every pool full; with --start-up it is the game's first frame instead.
 //
 // This program is linked with every call a frame may make wrapped (--wrap), so that display() runs
 // unchanged while each call is noted on its way to the GL.
@@ -148,9 +149,17 @@ __attribute__((noinline)) void profiledFrames(int frames)
 
 int main(int argc, char** argv)
 {
+    const bool startUpScene = argc > 1 && std::strcmp(argv[1], "--start-up") == 0;
+    if (startUpScene) {
+        --argc;
+        ++argv;
+    }
     startUpWindow();
     setFramePauseMilliseconds(0);
-    fillFullScene();
+    if (startUpScene)
+        fillStartUpScene();
+    else
+        fillFullScene();
     std::memcpy(static_cast<void*>(&scene), &game, sizeof game);
     // --cold display|replay FILE: only the first two frames' times.
     if (argc > 2 && std::strcmp(argv[1], "--cold") == 0)

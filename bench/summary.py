@@ -41,8 +41,8 @@ if display and bare:
     ratios = sorted(x / y for x, y in zip(display[0], bare[0]))
     print(f"  worst-case frame / bare calls = {d / b:.3f} (target <= 1.05); per repetition pair "
           f"{ratios[0]:.3f}..{ratios[-1]:.3f}")
-for name in ("startup.txt", "play_count.txt", "strace_summary.txt", "profile.txt", "cold_frames.txt"):
+for name in ("startup.txt", "startup_steps.txt", "play_count.txt", "strace_summary.txt", "profile.txt", "cold_frames.txt"):
     text = read(name)
     if text:
         lines = text.splitlines()
-        print("\n".join(lines[:12] if name != "play_count.txt" else lines[:3]))
+        print("\n".join(lines[:{"play_count.txt": 3, "startup_steps.txt": 15}.get(name, 14)]))

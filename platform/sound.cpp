@@ -2,10 +2,15 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
-#include <cstdio>
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <dlfcn.h>
+#include <pthread.h>
+#include <string>
+#include <sys/stat.h>
+#include <time.h>
 #include <vector>
 
 #include "app/asset_check.h"
@@ -17,71 +22,158 @@ struct Wave {
     Mix_Chunk* chunk;
 };
 
+// Written only by the start-up thread, and read by the game only once soundStarted says it is done.
 Wave waves[] = {
     {"Laser.wav", nullptr},
     {"EnergyBang.wav", nullptr},
     {"Destruct.wav", nullptr},
 };
-
 bool audioOpen = false;
+
+// Set with release order as the start-up thread's last act, read with acquire order, so that a game that
+// sees it set also sees the waves and the open device.
+std::atomic<bool> soundStarted{false};
+bool startUpBegun = false;
+
 long requestCount = 0;
 const char* lastRequest = "";
 
-// Opens the audio device with standard error sent to /dev/null meanwhile: on a machine without sound the
-// audio back ends print their complaints there, and a missing device is not an error for this game.
-bool openAudioQuietly()
+void discardSdlMessage(void*, int, SDL_LogPriority, const char*)
 {
-    std::fflush(stderr);
-    const int savedStderr = dup(STDERR_FILENO);
-    const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (savedStderr >= 0 && devNull >= 0)
-        dup2(devNull, STDERR_FILENO);
+}
+
+// ALSA's error handler has a printf-like signature; the game never shows its messages.
+void discardAlsaMessage(const char*, int, const char*, int, const char*, ...)
+{
+}
+
+// On a machine without sound ALSA reports every device it fails to find on standard error, and SDL logs
+// what it thinks critical; a missing device is not an error for this game, which prints nothing about
+// sound. Their own hooks silence them, so the rest of the game's standard error stays as it is.
+// ALSA's is looked up rather than linked: it comes in with the audio libraries, and without it there is
+// no ALSA to speak.
+void silenceAudioLibraries()
+{
+    SDL_LogSetOutputFunction(discardSdlMessage, nullptr);
+    using AlsaHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* symbol = dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler");
+    if (symbol != nullptr) {
+        int (*setHandler)(AlsaHandler);
+        std::memcpy(&setHandler, &symbol, sizeof setHandler);
+        setHandler(discardAlsaMessage);
+    }
+}
+
+// Opens the audio device. A missing device is not an error for this game, so a failed open shuts the audio
+// subsystem down again: SDL's ALSA device watcher, left running, would rescan every sound device, some two
+// hundred file opens, every five seconds of play. That shutdown waits up to a tenth of a second for the
+// watcher to stop, which is why all of this runs beside the window and not before the first frame.
+bool openAudio()
+{
+    silenceAudioLibraries();
     // Left to itself, SDL would catch Ctrl-C and SIGTERM and turn them into quit events that nobody reads,
     // and the game could no longer be stopped that way.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (opened && Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
-        // Shut down even though it costs start-up up to a tenth of a second: SDL's ALSA device watcher
-        // sleeps in 100 ms steps before it notices, but left running it would rescan every sound device,
-        // some two hundred file opens, every five seconds of play.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        opened = false;
+        return false;
     }
-    std::fflush(stderr);
-    if (savedStderr >= 0) {
-        dup2(savedStderr, STDERR_FILENO);
-        close(savedStderr);
+    return true;
+}
+
+// The sound system's start-up, on a thread of its own. It touches nothing of the game's state: only the
+// waves, the device and its own flags, and it publishes them all at once when it is done.
+void* startSound(void*)
+{
+    if (openAudio()) {
+        Mix_AllocateChannels(1);
+        // Decoded once here, so nothing is read from disk during play; the mixer's decoders only ever see a
+        // plain PCM wave that has passed our own check, the very bytes that were checked.
+        std::vector<unsigned char> bytes;
+        for (Wave& wave : waves) {
+            if (readAssetFile(wave.fileName, bytes) && isSoundWave(bytes.data(), bytes.size()))
+                wave.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        }
+        audioOpen = true;
     }
-    if (devNull >= 0)
-        close(devNull);
-    return opened;
+    soundStarted.store(true, std::memory_order_release);
+    return nullptr;
+}
+
+bool isSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+bool directoryExists(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The game starts no process that outlives it and writes no file, but outside a desktop session the
+// audio libraries would do both. With no session bus, SDL's D-Bus support has the D-Bus library start
+// dbus-launch and a bus daemon that stay behind and write under ~/.dbus; the game needs no session bus,
+// so it tells the library there is none. With no runtime directory, PulseAudio's client makes itself one
+// in /tmp and links it from ~/.config/pulse, and may start a sound server of its own; where no PulseAudio
+// has ever run for this home, it can only reach the system-wide server, so it is sent straight there.
+// Only our own environment changes, here on the main thread before the start-up thread exists.
+void keepAudioLibrariesToThemselves()
+{
+    if (!isSet("DBUS_SESSION_BUS_ADDRESS"))
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    if (isSet("XDG_RUNTIME_DIR") || isSet("PULSE_SERVER") || isSet("PULSE_RUNTIME_PATH"))
+        return;
+    const std::string home = isSet("HOME") ? std::getenv("HOME") : "";
+    const std::string config = isSet("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : home + "/.config";
+    if (home.empty() || directoryExists(config + "/pulse") || directoryExists(home + "/.pulse"))
+        return;
+    setenv("PULSE_SERVER", "unix:/var/run/pulse/native", 1);
+}
+
+// Signals sent to the game (Ctrl-C, SIGTERM, a hang-up) must reach the main thread, whose default actions
+// end the game, never the start-up thread in the middle of the audio libraries.
+void blockProcessSignals(sigset_t& blocked)
+{
+    sigemptyset(&blocked);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGCHLD, SIGUSR1, SIGUSR2, SIGWINCH})
+        sigaddset(&blocked, signal);
 }
 
 }  // namespace
 
 void initSound()
 {
-    if (audioOpen)
+    if (startUpBegun)
         return;
-    if (!openAudioQuietly())
-        return;
-    Mix_AllocateChannels(1);
-    audioOpen = true;
-    // Decoded once here, so nothing is read from disk during play; the mixer's decoders only ever see a
-    // plain PCM wave that has passed our own check, the very bytes that were checked.
-    std::vector<unsigned char> bytes;
-    for (Wave& wave : waves) {
-        wave.chunk = nullptr;
-        if (readAssetFile(wave.fileName, bytes) && isSoundWave(bytes.data(), bytes.size()))
-            wave.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-    }
+    startUpBegun = true;
+    keepAudioLibrariesToThemselves();
+
+    // A detached thread with the process signals blocked; it is never joined, so neither the frame loop
+    // nor the game's exit ever waits for it, and nothing of it is destroyed at exit.
+    sigset_t blocked, previous;
+    blockProcessSignals(blocked);
+    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    const bool started = pthread_create(&thread, &attributes, startSound, nullptr) == 0;
+    pthread_attr_destroy(&attributes);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    // Without a thread to spare the sound system starts here and now, as it did before it had one.
+    if (!started)
+        startSound(nullptr);
 }
 
 void playSound(const char* fileName)
 {
     ++requestCount;
     lastRequest = fileName;
-    if (!audioOpen)
+    if (!soundStarted.load(std::memory_order_acquire) || !audioOpen)
         return;
     for (const Wave& wave : waves) {
         if (wave.chunk != nullptr && std::strcmp(wave.fileName, fileName) == 0) {
@@ -90,6 +182,20 @@ void playSound(const char* fileName)
             return;
         }
     }
+}
+
+bool soundReady()
+{
+    return soundStarted.load(std::memory_order_acquire);
+}
+
+void waitForSound()
+{
+    if (!startUpBegun)
+        return;
+    const timespec millisecond = {0, 1000000};
+    while (!soundReady())
+        nanosleep(&millisecond, nullptr);
 }
 
 long soundRequestCount()

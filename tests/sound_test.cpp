@@ -4,8 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -152,6 +155,7 @@ TEST_F(Sound, PlaysOnOneChannelSoANewSoundCutsOffTheOnePlaying)
     writeWaves(Wave::GOOD, Wave::GOOD, Wave::GOOD);
     const std::string printed = runInChild("dummy", directory, [] {
         initSound();
+        waitForSound();
         if (Mix_AllocateChannels(-1) != 1)
             return std::string("the mixer has more than one channel");
         playSound(LASER);
@@ -178,6 +182,7 @@ TEST_F(Sound, WavesAreReadOnceAtStartUpAndNeverAgainDuringPlay)
     const fs::path dir = directory;
     const std::string printed = runInChild("dummy", directory, [dir] {
         initSound();
+        waitForSound();
         fs::remove(dir / LASER);
         fs::remove(dir / BANG);
         fs::remove(dir / DESTRUCT);
@@ -211,6 +216,7 @@ TEST_F(Sound, AMissingOrUnreadableWaveIsSilentWhileTheOthersPlay)
         writeWaves(c.laser, c.bang, c.destruct);
         const std::string printed = runInChild("dummy", directory, [c] {
             initSound();
+            waitForSound();
             const struct {
                 const char* name;
                 Wave wave;
@@ -235,6 +241,7 @@ TEST_F(Sound, WithoutAWorkingAudioDeviceTheGameIsSilentAndCarriesOn)
         SCOPED_TRACE(driver != nullptr ? driver : "the machine's own audio");
         const std::string printed = runInChild(driver, directory, [] {
             initSound();
+            waitForSound();
             const long before = soundRequestCount();
             for (int shot = 0; shot < 3; ++shot) {
                 playSound(LASER);
@@ -249,21 +256,105 @@ TEST_F(Sound, WithoutAWorkingAudioDeviceTheGameIsSilentAndCarriesOn)
     }
 }
 
-TEST_F(Sound, CtrlCStillEndsTheGameOnceTheAudioDeviceIsOpen)
+TEST_F(Sound, ASoundAskedForBeforeTheSoundSystemIsReadyIsNotPlayedAndNothingWaitsForIt)
 {
     writeWaves(Wave::GOOD, Wave::GOOD, Wave::GOOD);
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (chdir(directory.c_str()) != 0)
-            std::_Exit(3);
+    const std::string printed = runInChild("dummy", directory, [] {
         initSound();
-        raise(SIGINT);
-        std::_Exit(0);  // still here: the interrupt was swallowed
+        // The start-up thread has SDL, the device and three waves ahead of it; the first shots come sooner.
+        const bool earlyShots = !soundReady();
+        for (int shot = 0; shot < 3; ++shot)
+            playSound(LASER);
+        waitForSound();
+        if (soundRequestCount() != 3 || std::string(lastSoundRequested()) != LASER)
+            return std::string("the early requests were not counted");
+        // A two-second wave started then would still be playing.
+        if (earlyShots && playing() != nullptr)
+            return std::string("a sound asked for before the sound system was ready was played");
+        playSound(LASER);
+        if (playing() == nullptr)
+            return std::string("Laser.wav does not play once the sound system is ready");
+        return std::string();
+    });
+    EXPECT_EQ(printed, "");
+}
+
+TEST_F(Sound, EscEndsTheGameAtOnceWhateverTheSoundSystemIsDoing)
+{
+    writeWaves(Wave::GOOD, Wave::GOOD, Wave::GOOD);
+    // The machine's own audio (with no device, SDL's shutdown waits a tenth of a second), none, and a
+    // silent one, each left at several points of its start-up by the game's own way out: exit(1).
+    for (const char* driver : {static_cast<const char*>(nullptr), "no-such-driver", "dummy"}) {
+        for (const long microseconds : {0L, 200L, 1000L, 3000L, 10000L, 30000L, 60000L, 120000L}) {
+            SCOPED_TRACE(std::string(driver != nullptr ? driver : "the machine's own audio") + " after " +
+                         std::to_string(microseconds) + " us");
+            const fs::path printed = directory / "printed.txt";
+            const pid_t child = fork();
+            if (child == 0) {
+                if (driver != nullptr)
+                    setenv("SDL_AUDIODRIVER", driver, 1);
+                else
+                    unsetenv("SDL_AUDIODRIVER");
+                const int out = open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                dup2(out, STDOUT_FILENO);
+                dup2(out, STDERR_FILENO);
+                close(out);
+                if (chdir(directory.c_str()) != 0)
+                    std::_Exit(3);
+                initSound();
+                const timespec pause = {0, microseconds * 1000};
+                nanosleep(&pause, nullptr);
+                std::exit(1);
+            }
+            // A hang is the fault looked for here, so the child gets a minute before it is stopped.
+            int status = 0;
+            pid_t ended = 0;
+            for (int tick = 0; tick < 6000 && (ended = waitpid(child, &status, WNOHANG)) == 0; ++tick) {
+                const timespec wait = {0, 10000000};
+                nanosleep(&wait, nullptr);
+            }
+            if (ended == 0) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                ADD_FAILURE() << "the game still ran a minute after exit";
+                continue;
+            }
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1)
+                << (WIFSIGNALED(status) ? "killed by signal " : "ended with status ")
+                << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+            std::ifstream in(printed);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "");
+        }
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+}
+
+TEST_F(Sound, CtrlCAndSigtermStillEndTheGameWhileTheSoundSystemStartsAndOnceItIsOpen)
+{
+    writeWaves(Wave::GOOD, Wave::GOOD, Wave::GOOD);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        for (const bool ready : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + (ready ? ", sound system ready" : ", sound system starting"));
+            const pid_t child = fork();
+            if (child == 0) {
+                setenv("SDL_AUDIODRIVER", "dummy", 1);
+                if (chdir(directory.c_str()) != 0)
+                    std::_Exit(3);
+                initSound();
+                if (ready)
+                    waitForSound();
+                // Sent to the process, as Ctrl-C and kill send it, not to one thread.
+                kill(getpid(), signal);
+                const timespec second = {1, 0};
+                nanosleep(&second, nullptr);
+                std::_Exit(0);  // still here: the signal was swallowed
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal)
+                << (WIFSIGNALED(status) ? "killed by signal " : "ended with status ")
+                << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+        }
+    }
 }
 
 TEST_F(Sound, TheShippedWavesAllPlay)
@@ -276,6 +367,7 @@ TEST_F(Sound, TheShippedWavesAllPlay)
     }
     const std::string printed = runInChild("dummy", directory, [] {
         initSound();
+        waitForSound();
         for (const char* name : {LASER, BANG, DESTRUCT}) {
             playSound(name);
             if (playing() == nullptr)

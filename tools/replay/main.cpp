@@ -117,6 +117,8 @@ void startGame(int* argc, char** argv, const Options& options)
     // A silent audio device unless the caller chose one, so the sound path runs on any machine.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     initSound();
+    // Replays and soaks play the sounds too, so they start once the sound system is in place.
+    waitForSound();
     reshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
 }
 
