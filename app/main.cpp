@@ -12,6 +12,8 @@ int main(int argc, char** argv)
 {
     // Before anything opens a descriptor or the display.
     guardProcess(argv[0]);
+    // The planet pictures are read and decoded while GLUT connects and the window opens.
+    startDecodingTextures();
     glutInit(&argc, argv);
     // The sound system starts on a thread of its own and is ready some time after the first frame.
     initSound();

@@ -2,7 +2,9 @@
 
 #include <GL/freeglut.h>
 #include <SOIL/SOIL.h>
+#include <csignal>
 #include <cstdio>
+#include <pthread.h>
 #include <vector>
 
 #include "app/asset_check.h"
@@ -17,21 +19,65 @@ namespace {
 constexpr unsigned TEXTURE_FLAGS =
     SOIL_FLAG_MIPMAPS | SOIL_FLAG_INVERT_Y | SOIL_FLAG_COMPRESS_TO_DXT | SOIL_FLAG_NTSC_SAFE_RGB;
 
-// Loads one texture; a failure is reported with the reason of this load, not of a later one. The image
-// decoder behind SOIL reads out of bounds on some malformed files, so it only ever sees bytes that have
-// passed our own check, the same bytes, read once; a file refused by the check is reported with what the
-// check found wrong, in SOIL's own words where it has them (a missing file, a file it cannot make out).
-GLuint loadTexture(const char* fileName)
+// One planet picture on its way to a texture: read, checked and decoded to pixels, or refused with the
+// reason the error line gives.
+struct Picture {
+    const char* fileName;
+    const char* refusal;
+    unsigned char* pixels;
+    int width;
+    int height;
+    int channels;
+};
+
+Picture pictures[] = {
+    {"moonmap1k.jpg", nullptr, nullptr, 0, 0, 0},
+    {"earthmap1k.jpg", nullptr, nullptr, 0, 0, 0},
+    {"sunmap.jpg", nullptr, nullptr, 0, 0, 0},
+};
+
+pthread_t decoder;
+bool decoderRunning = false;
+
+// Reads, checks and decodes one picture; a refusal keeps the reason of this picture, not of a later one.
+// The image decoder behind SOIL reads out of bounds on some malformed files, so it only ever sees bytes
+// that have passed our own check, the same bytes, read once; a file refused by the check is reported with
+// what the check found wrong, in SOIL's own words where it has them (a missing file, a file it cannot make
+// out).
+void decodePicture(Picture& picture)
+{
+    std::vector<unsigned char> bytes;
+    picture.pixels = nullptr;
+    picture.refusal = readAssetFileRefusal(picture.fileName, bytes);
+    if (picture.refusal == nullptr)
+        picture.refusal = jpegRefusal(bytes.data(), bytes.size());
+    if (picture.refusal == nullptr) {
+        picture.pixels = SOIL_load_image_from_memory(bytes.data(), static_cast<int>(bytes.size()), &picture.width,
+                                                     &picture.height, &picture.channels, SOIL_LOAD_AUTO);
+        if (picture.pixels == nullptr)
+            picture.refusal = SOIL_last_result();
+    }
+}
+
+void* decodePictures(void*)
+{
+    for (Picture& picture : pictures)
+        decodePicture(picture);
+    return nullptr;
+}
+
+// Makes the texture of a decoded picture exactly as SOIL makes one from the file's bytes (the same flags,
+// the same GL calls), and prints the one line for a picture that has none.
+GLuint makeTexture(Picture& picture)
 {
     GLuint texture = 0;
-    std::vector<unsigned char> bytes;
-    const char* reason = readAssetFileRefusal(fileName, bytes);
-    if (reason == nullptr)
-        reason = jpegRefusal(bytes.data(), bytes.size());
+    const char* reason = picture.refusal;
     if (reason == nullptr) {
-        texture = SOIL_load_OGL_texture_from_memory(bytes.data(), static_cast<int>(bytes.size()), SOIL_LOAD_AUTO,
-                                                    SOIL_CREATE_NEW_ID, TEXTURE_FLAGS);
+        texture = SOIL_create_OGL_texture(picture.pixels, picture.width, picture.height, picture.channels,
+                                          SOIL_CREATE_NEW_ID, TEXTURE_FLAGS);
         reason = SOIL_last_result();
+        SOIL_free_image_data(picture.pixels);
+        picture.pixels = nullptr;
     }
     if (texture == 0) {
         std::printf("SOIL loading error: '%s'\n", reason);
@@ -64,11 +110,30 @@ void registerCallbacks()
     glutReshapeFunc(reshape);
 }
 
+void startDecodingTextures()
+{
+    if (decoderRunning)
+        return;
+    // Signals sent to the game belong to the main thread, whose default actions end it.
+    sigset_t blocked, previous;
+    sigfillset(&blocked);
+    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+    decoderRunning = pthread_create(&decoder, nullptr, decodePictures, nullptr) == 0;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
 void loadTextures()
 {
-    game.moonTexture = loadTexture("moonmap1k.jpg");
-    game.earthTexture = loadTexture("earthmap1k.jpg");
-    game.sunTexture = loadTexture("sunmap.jpg");
+    // Decoded beside GLUT's start-up when that was begun, here and now otherwise.
+    if (decoderRunning) {
+        pthread_join(decoder, nullptr);
+        decoderRunning = false;
+    } else {
+        decodePictures(nullptr);
+    }
+    game.moonTexture = makeTexture(pictures[0]);
+    game.earthTexture = makeTexture(pictures[1]);
+    game.sunTexture = makeTexture(pictures[2]);
 }
 
 void setupRendering()

@@ -11,5 +11,9 @@ void registerCallbacks();
 // texture environment and sphere mapping, and fixes the view.
 void setupRendering();
 
+// Starts reading, checking and decoding the three planet pictures on a thread of their own, so that the
+// work runs beside GLUT's and the window's start-up; loadTextures waits for it and makes the textures.
+void startDecodingTextures();
+
 // Loads the three planet textures from the working directory; each one that fails prints one line.
 void loadTextures();

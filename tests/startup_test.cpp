@@ -1,7 +1,9 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <SOIL/SOIL.h>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -166,15 +168,66 @@ TEST_F(StartUpTextures, EachTextureThatFailsPrintsOneLineWithItsOwnReason)
         writePicture(EARTH, c.earth);
         writePicture(SUN, c.sun);
 
-        EXPECT_EQ(loadTexturesPrinting(), c.printed);
-        // A texture that failed keeps its field at 0; one that loaded has a texture name of its own.
-        EXPECT_EQ(game.moonTexture != 0, c.moon == Picture::GOOD);
-        EXPECT_EQ(game.earthTexture != 0, c.earth == Picture::GOOD);
-        EXPECT_EQ(game.sunTexture != 0, c.sun == Picture::GOOD);
+        // The same lines in the same order whether the pictures were decoded beside start-up or here.
+        for (const bool beside : {false, true}) {
+            SCOPED_TRACE(beside ? "decoded beside start-up" : "decoded when loaded");
+            if (beside)
+                startDecodingTextures();
+            EXPECT_EQ(loadTexturesPrinting(), c.printed);
+            // A texture that failed keeps its field at 0; one that loaded has a texture name of its own.
+            EXPECT_EQ(game.moonTexture != 0, c.moon == Picture::GOOD);
+            EXPECT_EQ(game.earthTexture != 0, c.earth == Picture::GOOD);
+            EXPECT_EQ(game.sunTexture != 0, c.sun == Picture::GOOD);
 
-        const GLuint textures[] = {game.moonTexture, game.earthTexture, game.sunTexture};
-        glDeleteTextures(3, textures);
-        game.moonTexture = game.earthTexture = game.sunTexture = 0;
+            const GLuint textures[] = {game.moonTexture, game.earthTexture, game.sunTexture};
+            glDeleteTextures(3, textures);
+            game.moonTexture = game.earthTexture = game.sunTexture = 0;
+        }
+    }
+}
+
+// Every level of a texture as RGBA bytes, with its size.
+std::vector<unsigned char> textureLevels(GLuint texture)
+{
+    std::vector<unsigned char> texels;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    for (GLint level = 0;; ++level) {
+        GLint width = 0, height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+        if (width == 0 || height == 0)
+            break;
+        const size_t at = texels.size();
+        texels.resize(at + 8 + static_cast<size_t>(width) * height * 4);
+        std::memcpy(&texels[at], &width, 4);
+        std::memcpy(&texels[at + 4], &height, 4);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, &texels[at + 8]);
+    }
+    return texels;
+}
+
+TEST_F(StartUpTextures, PicturesDecodedBesideStartUpMakeTheTexturesSoilMakesFromTheFiles)
+{
+    const fs::path assets = ORBELLAN_ASSET_DIR;
+    for (const char* name : {MOON, EARTH, SUN}) {
+        if (!fs::exists(assets / name))
+            GTEST_SKIP() << (assets / name) << " is not there yet";
+    }
+    fs::current_path(assets);
+    startDecodingTextures();
+    ASSERT_EQ(loadTexturesPrinting(), "");
+    const unsigned flags =
+        SOIL_FLAG_MIPMAPS | SOIL_FLAG_INVERT_Y | SOIL_FLAG_COMPRESS_TO_DXT | SOIL_FLAG_NTSC_SAFE_RGB;
+    const std::pair<const char*, GLuint> made[] = {
+        {MOON, game.moonTexture}, {EARTH, game.earthTexture}, {SUN, game.sunTexture}};
+    for (const auto& [name, texture] : made) {
+        SCOPED_TRACE(name);
+        const GLuint fromFile = SOIL_load_OGL_texture(name, SOIL_LOAD_AUTO, SOIL_CREATE_NEW_ID, flags);
+        ASSERT_NE(fromFile, 0u);
+        const std::vector<unsigned char> expected = textureLevels(fromFile);
+        EXPECT_GT(expected.size(), 1024u * 512 * 4);
+        EXPECT_TRUE(textureLevels(texture) == expected) << "the texels differ from SOIL's own load of the file";
+        glDeleteTextures(1, &fromFile);
     }
 }
 
