@@ -12,11 +12,12 @@ int main(int argc, char** argv)
 {
     // Before anything opens a descriptor or the display.
     guardProcess(argv[0]);
+    // The sound system starts on a thread of its own and is ready some time after the first frame. It goes
+    // first: it settles the environment the audio libraries read before any other thread exists.
+    initSound();
     // The planet pictures are read and decoded while GLUT connects and the window opens.
     startDecodingTextures();
     glutInit(&argc, argv);
-    // The sound system starts on a thread of its own and is ready some time after the first frame.
-    initSound();
     // The stars and the first wave only draw random numbers, so they come before any window exists.
     initStars();
     spawnWave();

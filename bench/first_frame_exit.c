@@ -55,6 +55,14 @@ PASS_ON(unsigned, SOIL_load_OGL_texture, (const char* file, int channels, unsign
 PASS_ON(unsigned, SOIL_load_OGL_texture_from_memory,
         (const unsigned char* bytes, int size, int channels, unsigned id, unsigned flags),
         (bytes, size, channels, id, flags), "texture")
+/* The game decodes its pictures on a thread beside GLUT's start-up and makes each texture from the pixels;
+ * the decoding shows on the "beside" line, the making on the main one. */
+PASS_ON(unsigned char*, SOIL_load_image_from_memory,
+        (const unsigned char* bytes, int size, int* width, int* height, int* channels, int force),
+        (bytes, size, width, height, channels, force), "picture_decode")
+PASS_ON(unsigned, SOIL_create_OGL_texture,
+        (const unsigned char* pixels, int width, int height, int channels, unsigned id, unsigned flags),
+        (pixels, width, height, channels, id, flags), "texture")
 PASS_ON(int, SDL_InitSubSystem, (unsigned flags), (flags), "audio_init")
 PASS_ON(int, Mix_OpenAudio, (int rate, unsigned short format, int channels, int chunk),
         (rate, format, channels, chunk), "audio_open")

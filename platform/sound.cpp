@@ -120,7 +120,7 @@ bool directoryExists(const std::string& path)
 // so it tells the library there is none. With no runtime directory, PulseAudio's client makes itself one
 // in /tmp and links it from ~/.config/pulse, and may start a sound server of its own; where no PulseAudio
 // has ever run for this home, it can only reach the system-wide server, so it is sent straight there.
-// Only our own environment changes, here on the main thread before the start-up thread exists.
+// Only our own environment changes, here on the main thread before any other thread of the game exists.
 void keepAudioLibrariesToThemselves()
 {
     if (!isSet("DBUS_SESSION_BUS_ADDRESS"))
