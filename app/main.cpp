@@ -23,6 +23,7 @@ int main(int argc, char** argv)
     spawnWave();
     openWindow();
     registerCallbacks();
+    watchWindow();
     setupRendering();
     // Idle comes last, once everything it relies on is in place.
     glutIdleFunc(idle);

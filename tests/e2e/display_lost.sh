@@ -44,12 +44,16 @@ wait_until "frames to follow one another" frames_move
 stop_display
 expect_lost "by the X server gone in play"
 
-# strace holds the game for a few seconds as it opens the moon's texture, its window already open.
+# strace holds the thread that reads the pictures for a few seconds as it opens the moon's texture; the
+# window opens meanwhile, and start-up waits for the pictures before it makes the textures.
 start_display
-start_game "$ORBELLAN_ASSETS" strace -qq -o "$WORK/strace.log" -P moonmap1k.jpg -e trace=openat \
-  -e inject=openat:delay_enter=5s:when=1
+start_game "$ORBELLAN_ASSETS" strace -f -qq -o "$WORK/strace.log" -P moonmap1k.jpg -e trace=openat \
+  -e inject=openat:delay_enter=8s:when=1
 loading() { grep -q moonmap1k.jpg "$WORK/strace.log" 2>/dev/null; }
 wait_until "the game to load the moon's texture" loading
-xdotool search --name "^${TITLE}\$" >/dev/null || fail "no window while loading the textures"
+window_open() { xdotool search --name "^${TITLE}\$" >/dev/null 2>&1; }
+wait_until "the window, open while the textures load" window_open
+loading_still() { ! grep -q "moonmap1k.jpg.*= [0-9]" "$WORK/strace.log"; }
+loading_still || fail "the moon's texture was read before the X server could go"
 stop_display
 expect_lost "by the X server gone while loading"
