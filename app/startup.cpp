@@ -2,9 +2,7 @@
 
 #include <GL/freeglut.h>
 #include <SOIL/SOIL.h>
-#include <csignal>
 #include <cstdio>
-#include <pthread.h>
 #include <vector>
 
 #include "app/asset_check.h"
@@ -12,6 +10,7 @@
 #include "app/game_state.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "platform/threads.h"
 #include "platform/window_identity.h"
 
 namespace {
@@ -112,14 +111,8 @@ void registerCallbacks()
 
 void startDecodingTextures()
 {
-    if (decoderRunning)
-        return;
-    // Signals sent to the game belong to the main thread, whose default actions end it.
-    sigset_t blocked, previous;
-    sigfillset(&blocked);
-    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
-    decoderRunning = pthread_create(&decoder, nullptr, decodePictures, nullptr) == 0;
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (!decoderRunning)
+        decoderRunning = startThread(decoder, decodePictures, false);
 }
 
 void loadTextures()

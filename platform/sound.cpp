@@ -3,17 +3,16 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <atomic>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
-#include <pthread.h>
 #include <string>
 #include <sys/stat.h>
 #include <time.h>
 #include <vector>
 
 #include "app/asset_check.h"
+#include "platform/threads.h"
 
 namespace {
 
@@ -134,15 +133,6 @@ void keepAudioLibrariesToThemselves()
     setenv("PULSE_SERVER", "unix:/var/run/pulse/native", 1);
 }
 
-// Signals sent to the game (Ctrl-C, SIGTERM, a hang-up) must reach the main thread, whose default actions
-// end the game, never the start-up thread in the middle of the audio libraries.
-void blockProcessSignals(sigset_t& blocked)
-{
-    sigemptyset(&blocked);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGCHLD, SIGUSR1, SIGUSR2, SIGWINCH})
-        sigaddset(&blocked, signal);
-}
-
 }  // namespace
 
 void initSound()
@@ -152,20 +142,11 @@ void initSound()
     startUpBegun = true;
     keepAudioLibrariesToThemselves();
 
-    // A detached thread with the process signals blocked; it is never joined, so neither the frame loop
-    // nor the game's exit ever waits for it, and nothing of it is destroyed at exit.
-    sigset_t blocked, previous;
-    blockProcessSignals(blocked);
-    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    // A detached thread: it is never joined, so neither the frame loop nor the game's exit ever waits for
+    // it, and nothing of it is destroyed at exit. Without a thread to spare the sound system starts here
+    // and now, as it did before it had one.
     pthread_t thread;
-    const bool started = pthread_create(&thread, &attributes, startSound, nullptr) == 0;
-    pthread_attr_destroy(&attributes);
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    // Without a thread to spare the sound system starts here and now, as it did before it had one.
-    if (!started)
+    if (!startThread(thread, startSound, true))
         startSound(nullptr);
 }
 

@@ -67,6 +67,22 @@ void writeWave(const fs::path& path, Wave wave, double seconds)
         put16(file, 0);
 }
 
+// In a forked child: the audio driver named (or the machine's own when driver is null), standard output
+// and standard error into the file printed, and the working directory given.
+void enterChild(const char* driver, const fs::path& directory, const fs::path& printed)
+{
+    if (driver != nullptr)
+        setenv("SDL_AUDIODRIVER", driver, 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    const int out = open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
+    close(out);
+    if (chdir(directory.c_str()) != 0)
+        std::_Exit(3);
+}
+
 // Runs body in a child process of its own, with the audio driver named (or the machine's own when
 // driver is null) and the working directory given, standard output and standard error caught in a file.
 // The child reports a failed check as text on a pipe. Returns what the child printed.
@@ -84,17 +100,8 @@ std::string runInChild(const char* driver, const fs::path& directory, Body body)
     const pid_t child = fork();
     if (child == 0) {
         close(report[0]);
-        if (driver != nullptr)
-            setenv("SDL_AUDIODRIVER", driver, 1);
-        else
-            unsetenv("SDL_AUDIODRIVER");
         const int testStderr = dup(STDERR_FILENO);
-        const int out = open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, STDOUT_FILENO);
-        dup2(out, STDERR_FILENO);
-        close(out);
-        if (chdir(directory.c_str()) != 0)
-            std::_Exit(3);
+        enterChild(driver, directory, printed);
         const std::string failure = body();
         if (!failure.empty() && write(report[1], failure.data(), failure.size()) < 0)
             std::_Exit(4);
@@ -291,16 +298,7 @@ TEST_F(Sound, EscEndsTheGameAtOnceWhateverTheSoundSystemIsDoing)
             const fs::path printed = directory / "printed.txt";
             const pid_t child = fork();
             if (child == 0) {
-                if (driver != nullptr)
-                    setenv("SDL_AUDIODRIVER", driver, 1);
-                else
-                    unsetenv("SDL_AUDIODRIVER");
-                const int out = open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                dup2(out, STDOUT_FILENO);
-                dup2(out, STDERR_FILENO);
-                close(out);
-                if (chdir(directory.c_str()) != 0)
-                    std::_Exit(3);
+                enterChild(driver, directory, printed);
                 initSound();
                 const timespec pause = {0, microseconds * 1000};
                 nanosleep(&pause, nullptr);
