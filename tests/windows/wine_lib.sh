@@ -22,8 +22,13 @@ wine_prefix_create() {
   WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/orbellan-wine.XXXXXX")
   export WINEPREFIX
   wine_prefix_owned=$WINEPREFIX
-  "$WINE" wineboot --init >/dev/null 2>&1
+  # One sound device that takes every sound and plays it nowhere, whatever sound cards the machine has or
+  # lacks: programs in the prefix play their sounds (and ALSA finds nothing to complain of on their
+  # standard error).
+  printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$WINEPREFIX/asound.conf"
+  export ALSA_CONFIG_PATH=$WINEPREFIX/asound.conf
   "$WINESERVER" -p
+  "$WINE" wineboot --init >/dev/null 2>&1
 }
 
 # Ends every Wine process of the prefix, waits for its server to go, and removes the prefix.
