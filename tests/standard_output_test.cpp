@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,6 +20,9 @@
 #include "platform/standard_output.h"
 
 namespace {
+
+// The user id of nobody on Debian.
+constexpr uid_t NOBODY = 65534;
 
 const char* const LINE = "SOIL loading error: 'Unable to open file'";
 const std::string WRITTEN = std::string(LINE) + "\n";
@@ -261,6 +266,44 @@ TEST_F(StandardOutput, ALineThatWouldWaitIsLostAtOnce)
             close(destination.far);
         }
         close(destination.output);
+    }
+}
+
+// Started through su or sudo, the game has the terminal of another user as standard output: it may not
+// open the terminal by its name, but it takes the line through the controlling terminal, and a stopped
+// one still loses it at once.
+TEST_F(StandardOutput, TheTerminalOfAnotherUserTakesTheLineThroughTheControllingTerminal)
+{
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "running");
+        Destination tty = stopped ? stoppedTerminal() : terminal();
+        char name[64];
+        ASSERT_EQ(ttyname_r(tty.output, name, sizeof name), 0);
+        std::fflush(stdout);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A session of its own, whose controlling terminal this one becomes; then the terminal is
+            // made one that may not be opened by its name (root is made the user nobody for that).
+            setsid();
+            const int opened = open(name, O_RDWR);
+            if (opened < 0 || dup2(opened, STDOUT_FILENO) < 0 || chmod(name, 0) != 0)
+                std::_Exit(10);
+            if (geteuid() == 0 && seteuid(NOBODY) != 0)
+                std::_Exit(11);
+            if (open("/proc/self/fd/1", O_WRONLY | O_NONBLOCK) >= 0)
+                std::_Exit(12);  // opened by its name after all: not the case this shows
+            std::_Exit(writeLineWithoutWaiting(LINE) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        ASSERT_LT(WEXITSTATUS(status), 10) << "setting up the case failed at step " << WEXITSTATUS(status);
+        EXPECT_EQ(WEXITSTATUS(status), stopped ? 1 : 0);
+        tcflow(tty.output, TCOON);
+        EXPECT_EQ(drain(tty.far), stopped ? "" : WRITTEN);
+        close(tty.output);
+        close(tty.far);
     }
 }
 
