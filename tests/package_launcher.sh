@@ -26,7 +26,7 @@ data=$(readlink -f "$prefix/$datadir")
 # directory's permissions bind it as they bind a player.
 as_player=()
 if [ "$(id -u)" -eq 0 ]; then
-  as_player=(setpriv --bounding-set=-dac_override,-dac_read_search)
+  as_player=(setpriv "--bounding-set=-dac_override,-dac_read_search")
 fi
 
 # expect WHAT STATUS STDOUT STDERR: runs the command with two arguments from /tmp.

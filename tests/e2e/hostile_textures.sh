@@ -51,7 +51,7 @@ step "moon unreadable, earth a loop of symbolic links, sun a JPEG with 16-bit qu
 # permissions bind it as they bind a player.
 as_player=()
 if [ "$(id -u)" -eq 0 ]; then
-  as_player=(setpriv --bounding-set=-dac_override,-dac_read_search)
+  as_player=(setpriv "--bounding-set=-dac_override,-dac_read_search")
 fi
 start_game "$dir" "${as_player[@]}"
 wait_for_game
