@@ -2,7 +2,7 @@
 
 #include <GL/freeglut.h>
 #include <SOIL/SOIL.h>
-#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/asset_check.h"
@@ -10,6 +10,7 @@
 #include "app/game_state.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "platform/standard_output.h"
 #include "platform/threads.h"
 #include "platform/window_identity.h"
 
@@ -66,7 +67,8 @@ void* decodePictures(void*)
 }
 
 // Makes the texture of a decoded picture exactly as SOIL makes one from the file's bytes (the same flags,
-// the same GL calls), and prints the one line for a picture that has none.
+// the same GL calls), and prints the one line for a picture that has none; a standard output that would
+// make the game wait for room loses it.
 GLuint makeTexture(Picture& picture)
 {
     GLuint texture = 0;
@@ -79,8 +81,8 @@ GLuint makeTexture(Picture& picture)
         picture.pixels = nullptr;
     }
     if (texture == 0) {
-        std::printf("SOIL loading error: '%s'\n", reason);
-        std::fflush(stdout);
+        const std::string line = std::string("SOIL loading error: '") + reason + "'";
+        writeLineWithoutWaiting(line.c_str());
     }
     return texture;
 }
