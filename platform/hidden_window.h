@@ -4,9 +4,9 @@
 #pragma once
 
 // Call once the window is open and the process guarded (guardProcess): follows whether the window can be
-// seen. Whenever it is hidden, and on every wait while it stays hidden, the game asks the X server where
-// the window stands: a window that is gone makes the server refuse the request, which ends the game with
-// its status for a refused request. A window merely hidden answers.
+// seen. Whenever it is hidden, and on every wait while it stays hidden, the game asks the window system
+// where the window stands: a window destroyed from outside makes it refuse the request, which ends the
+// game with its status for a refused request. A window merely hidden answers.
 void watchWindow();
 
 // False while the window is hidden: nothing drawn into it would be seen, and GLUT draws no frame.
