@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include <GL/freeglut.h>
-#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/asset_check.h"
@@ -10,6 +10,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "platform/picture_texture.h"
+#include "platform/standard_output.h"
 #include "platform/threads.h"
 #include "platform/window_identity.h"
 
@@ -55,7 +56,8 @@ void* decodePictures(void*)
     return nullptr;
 }
 
-// Makes the texture of a decoded picture, and prints the one line for a picture that has none.
+// Makes the texture of a decoded picture, and prints the one line for a picture that has none; a standard
+// output that would make the game wait for room loses it.
 GLuint makeTexture(Picture& picture)
 {
     GLuint texture = 0;
@@ -63,8 +65,8 @@ GLuint makeTexture(Picture& picture)
     if (reason == nullptr)
         texture = makePictureTexture(picture.decoded, reason);
     if (texture == 0) {
-        std::printf("SOIL loading error: '%s'\n", reason);
-        std::fflush(stdout);
+        const std::string line = std::string("SOIL loading error: '") + reason + "'";
+        writeLineWithoutWaiting(line.c_str());
     }
     return texture;
 }

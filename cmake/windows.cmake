@@ -27,9 +27,11 @@ add_library(orbellan_core STATIC
   platform/icon_art.cpp
   platform/windows/asset_file.cpp
   platform/windows/frame_pause.cpp
+  platform/windows/hidden_window.cpp
   platform/windows/picture_texture.cpp
   platform/windows/process_guard.cpp
   platform/windows/sound.cpp
+  platform/windows/standard_output.cpp
   platform/windows/threads.cpp
   platform/windows/typed_key.cpp
   platform/windows/window_identity.cpp

@@ -1,11 +1,30 @@
 #include "platform/asset_file.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-AssetFileRead readWholeAssetFile(const char* fileName, long maxBytes, std::vector<unsigned char>& bytes)
+namespace {
+
+// Why a file could not be opened: missing; a socket, or a device node without its driver, cannot be
+// opened at all; anything else (no permission to read it, a loop of symbolic links) in the system's words,
+// which are static.
+AssetFileRead openFailure(int error, const char*& systemWords)
+{
+    if (error == ENOENT)
+        return AssetFileRead::MISSING;
+    if (error == ENXIO)
+        return AssetFileRead::NOT_REGULAR_FILE;
+    systemWords = strerrordesc_np(error);
+    return AssetFileRead::CANNOT_OPEN;
+}
+
+}  // namespace
+
+AssetFileRead readWholeAssetFile(const char* fileName, long maxBytes, std::vector<unsigned char>& bytes,
+                                 const char*& systemWords)
 {
     bytes.clear();
     // A device node is refused before it is opened: opening some (a watchdog, a tape drive) acts.
@@ -17,8 +36,7 @@ AssetFileRead readWholeAssetFile(const char* fileName, long maxBytes, std::vecto
     // so a file swapped for another after the check is never the one read.
     const int file = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (file < 0)
-        // A socket, or a device node without its driver, cannot be opened at all.
-        return errno == ENXIO ? AssetFileRead::NOT_REGULAR_FILE : AssetFileRead::CANNOT_OPEN;
+        return openFailure(errno, systemWords);
     AssetFileRead result = AssetFileRead::READ;
     struct stat status;
     if (fstat(file, &status) != 0)

@@ -6,11 +6,14 @@
 
 enum class AssetFileRead {
     READ,              // the file's bytes are in `bytes`
-    CANNOT_OPEN,       // missing or not readable
+    MISSING,           // no such file
+    CANNOT_OPEN,       // there, but it cannot be opened: `systemWords` says why, where the system has words
     NOT_REGULAR_FILE,  // a FIFO, directory, device or socket, refused without waiting on it
     TOO_LARGE,         // over `maxBytes`, refused before reading
     CANNOT_READ,       // a read failed
 };
 
-// Reads the whole file into `bytes` (left empty unless READ).
-AssetFileRead readWholeAssetFile(const char* fileName, long maxBytes, std::vector<unsigned char>& bytes);
+// Reads the whole file into `bytes` (left empty unless READ). `systemWords`, set only with CANNOT_OPEN, is
+// static text, so it outlives the thread that read the file.
+AssetFileRead readWholeAssetFile(const char* fileName, long maxBytes, std::vector<unsigned char>& bytes,
+                                 const char*& systemWords);

@@ -2,7 +2,32 @@
 
 #include <windows.h>
 
-AssetFileRead readWholeAssetFile(const char* fileName, long maxBytes, std::vector<unsigned char>& bytes)
+namespace {
+
+// Why a file could not be opened: missing, or there and refused, in the system's words where Windows has
+// a usual one for it (its message texts are made at run time, these stay).
+AssetFileRead openFailure(DWORD error, const char*& systemWords)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return AssetFileRead::MISSING;
+    case ERROR_ACCESS_DENIED:
+        systemWords = "Access is denied.";
+        break;
+    case ERROR_SHARING_VIOLATION:
+        systemWords = "The process cannot access the file because it is being used by another process.";
+        break;
+    default:
+        break;
+    }
+    return AssetFileRead::CANNOT_OPEN;
+}
+
+}  // namespace
+
+AssetFileRead readWholeAssetFile(const char* fileName, long maxBytes, std::vector<unsigned char>& bytes,
+                                 const char*& systemWords)
 {
     bytes.clear();
     // A directory is refused by name; anything else that is not a file on a disk (a pipe, a console, a
@@ -13,7 +38,7 @@ AssetFileRead readWholeAssetFile(const char* fileName, long maxBytes, std::vecto
     const HANDLE file = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return AssetFileRead::CANNOT_OPEN;
+        return openFailure(GetLastError(), systemWords);
     AssetFileRead result = AssetFileRead::READ;
     LARGE_INTEGER size;
     if (GetFileType(file) != FILE_TYPE_DISK)

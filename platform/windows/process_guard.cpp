@@ -44,12 +44,6 @@ void reportGlutError(const char* format, va_list arguments)
 
 }  // namespace
 
-// A window destroyed from outside ends GLUT's main loop through the window's own messages on Windows;
-// there is nothing to ask.
-void watchWindow()
-{
-}
-
 // A program started from the desktop has no standard streams at all on Windows; the C library's streams
 // then lead nowhere, and are given NUL so that what the game writes to them is dropped without an error.
 bool openStandardStreams()
