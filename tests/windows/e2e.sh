@@ -2,7 +2,8 @@
 # orbellan.exe under Wine on a private Xvfb, driven like the Linux game (tests/e2e/lib.sh) in one throwaway
 # Wine prefix: it draws frames, the arrow keys move the ship, Ctrl+[ does not end it and Esc ends it with
 # status 1; a missing texture gives its one line and the game plays on; a corrupt wave is silent and the
-# game fires and plays on.
+# game fires and plays on; minimised by a window manager it takes next to no CPU, and draws again when
+# restored.
 #   ORBELLAN_WINDOWS_EXE=build-windows/game/orbellan.exe ORBELLAN_ASSETS=assets tests/windows/e2e.sh
 set -euo pipefail
 windows_dir=$(cd "$(dirname "$0")" && pwd)
@@ -116,3 +117,41 @@ expect_running "with a corrupt wave"
 stderr_clean || fail "the game printed on standard error"
 step "the corrupt wave is refused in silence; the game fires and plays on"
 end_with_escape
+
+step "-- minimised by a window manager (twm)"
+# cpu_ticks: the user and system ticks the game has taken so far; the game is the child of the `timeout`
+# that start_game runs.
+cpu_ticks() {
+  local process
+  process=$(pgrep -P "$game_pid" | head -n 1)
+  [ -n "$process" ] || fail "no game process under $game_pid"
+  awk '{print $14 + $15}' "/proc/$process/stat"
+}
+ticks_over_3s() {
+  local before
+  before=$(cpu_ticks)
+  sleep 3
+  echo $(($(cpu_ticks) - before))
+}
+# Only the server's own fonts exist on a bare Xvfb, and twm gives up without its default ones.
+printf '%s\n' 'RandomPlacement' 'UsePPosition "on"' 'NoGrabServer' 'TitleFont "fixed"' 'ResizeFont "fixed"' \
+  'MenuFont "fixed"' 'IconFont "fixed"' 'IconManagerFont "fixed"' >"$WORK/twmrc"
+# The window manager ends with the X server, should this script end first.
+timeout "$LIFETIME_SECONDS" env LANG=C LC_ALL=C twm -f "$WORK/twmrc" 2>"$WORK/twm.log" &
+twm_pid=$!
+start_game "$ORBELLAN_ASSETS"
+wait_for_game
+visible=$(ticks_over_3s)
+timeout 10 xdotool windowminimize --sync "$WINDOW" || fail "twm did not minimise the window"
+expect_running "after twm minimised its window"
+sleep 0.5
+hidden=$(ticks_over_3s)
+step "CPU ticks in 3 s: $visible on screen in play, $hidden minimised"
+[ $((hidden * 10)) -le "$visible" ] || fail "minimised, the game took $hidden ticks, not far below the $visible in play"
+xdotool windowmap --sync "$WINDOW"
+timeout 10 xdotool windowfocus --sync "$WINDOW"
+wait_until "frames to follow one another" frames_move
+step "restored, it draws again"
+end_with_escape
+kill "$twm_pid"
+wait "$twm_pid" 2>/dev/null || true
