@@ -2,7 +2,8 @@
 # orbellan.exe under Wine on a private Xvfb, driven like the Linux game (tests/e2e/lib.sh) in one throwaway
 # Wine prefix: it draws frames, the arrow keys move the ship, Ctrl+[ does not end it and Esc ends it with
 # status 1; a missing texture gives its one line and the game plays on; a corrupt wave is silent and the
-# game fires and plays on; minimised by a window manager it takes next to no CPU, and draws again when
+# game fires and plays on; with standard output a full pipe nobody reads, the lines about missing textures
+# never hold the game up; minimised by a window manager it takes next to no CPU, and draws again when
 # restored.
 #   ORBELLAN_WINDOWS_EXE=build-windows/game/orbellan.exe ORBELLAN_ASSETS=assets tests/windows/e2e.sh
 set -euo pipefail
@@ -117,6 +118,32 @@ expect_running "with a corrupt wave"
 stderr_clean || fail "the game printed on standard error"
 step "the corrupt wave is refused in silence; the game fires and plays on"
 end_with_escape
+
+step "-- no textures, and standard output a full pipe nobody reads"
+empty=$WORK/empty
+mkdir "$empty"
+# A pipe whose reading end stays open and is never read, filled up to the brim through a non-blocking
+# descriptor of its own, so the game's standard output is the ordinary, blocking one.
+mkfifo "$WORK/pipe"
+exec 4<>"$WORK/pipe"
+"$PYTHON" - "$WORK/pipe" <<'FILL'
+import os, sys
+end = os.open(sys.argv[1], os.O_WRONLY | os.O_NONBLOCK)
+try:
+    while True:
+        os.write(end, b"x" * 4096)
+except BlockingIOError:
+    pass
+FILL
+GAME_STDOUT=4 start_game "$empty"
+wait_for_game
+wait_until "frames to follow one another" frames_move
+press space Right
+expect_running "with standard output a full pipe"
+stderr_clean || fail "the game printed on standard error"
+step "with standard output a full pipe nobody reads, the game draws and plays"
+end_with_escape
+exec 4<&-
 
 step "-- minimised by a window manager (twm)"
 # cpu_ticks: the user and system ticks the game has taken so far; the game is the child of the `timeout`
