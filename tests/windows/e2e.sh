@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # orbellan.exe under Wine on a private Xvfb, driven like the Linux game (tests/e2e/lib.sh) in one throwaway
-# Wine prefix: it draws frames, the arrow keys move the ship, Ctrl+[ does not end it and Esc ends it with
-# status 1; a missing texture gives its one line and the game plays on; a corrupt wave is silent and the
+# Wine prefix: it draws frames, the arrow keys move the ship, only the Esc key itself ends it, with status
+# 1; a missing texture gives its one line and the game plays on; a corrupt wave is silent and the
 # game fires and plays on; with standard output a full pipe nobody reads, the lines about missing textures
 # never hold the game up; minimised by a window manager it takes next to no CPU, and draws again when
 # restored.
@@ -75,12 +75,33 @@ moved_right() { ship_centre && [ $((SHIP_X - from_x)) -ge 40 ]; }
 press Right Right Right Right
 wait_until "4 x Right to move the ship" moved_right
 step "4 x Right: the ship from x $from_x to $SHIP_X"
-press ctrl+bracketleft
+# Only the Esc key itself ends the game. Windows types nothing for Ctrl+3 (nor does the game do anything);
+# Ctrl+keypad 3 chooses hard as 3 does (the HUD's difficulty line turns from green to red); Ctrl+[ and
+# Ctrl+{, which type Esc's code, do nothing.
+difficulty_region="290 50 520 100"
+difficulty_is() {
+  local other count rest
+  if [ "$1" = red ]; then other=green; else other=red; fi
+  shot difficulty
+  read -r count rest < <(pixels blob "$1" $difficulty_region difficulty)
+  [ "$count" -gt 100 ] || return 1
+  read -r count rest < <(pixels blob "$other" $difficulty_region difficulty)
+  [ "$count" -eq 0 ]
+}
+wait_until "the difficulty line in green: easy" difficulty_is green
+press ctrl+KP_3
+wait_until "the difficulty line in red after Ctrl+keypad 3: hard" difficulty_is red
+press 1
+wait_until "the difficulty line in green after 1" difficulty_is green
+press ctrl+3 ctrl+bracketleft ctrl+braceleft
 sleep 1
-expect_running "after Ctrl+["
+expect_running "after Ctrl+3, Ctrl+[ and Ctrl+{"
+wait_until "the difficulty line still green after Ctrl+3, Ctrl+[ and Ctrl+{" difficulty_is green
+step "Ctrl+keypad 3 chose hard; Ctrl+3, Ctrl+[ and Ctrl+{ did nothing"
 [ ! -s "$WORK/stdout" ] || fail "the game printed on standard output"
 stderr_clean || fail "the game printed on standard error"
-end_with_escape
+step "the window's client area:$(xwininfo -id "$WINDOW" | grep -E "Absolute|Width|Height" | tr -s " " | paste -sd " " -)"
+end_with_escape ctrl+Escape
 
 step "-- the moon's texture missing"
 dir=$WORK/no_moon
