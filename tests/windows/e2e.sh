@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # orbellan.exe under Wine on a private Xvfb, driven like the Linux game (tests/e2e/lib.sh) in one throwaway
-# Wine prefix: it draws frames, the arrow keys move the ship, only the Esc key itself ends it, with status
-# 1; a missing texture gives its one line and the game plays on; a corrupt wave is silent and the
-# game fires and plays on; with standard output a full pipe nobody reads, the lines about missing textures
-# never hold the game up; minimised by a window manager it takes next to no CPU, and draws again when
-# restored.
+# Wine prefix: it draws frames, the arrow keys move the ship, it fires and plays its sounds, only the Esc
+# key itself ends it, with status 1; a GLUT option without its value gives GLUT's message and status 4; a
+# missing texture gives its one line and the game plays on; a corrupt wave is silent and the game fires
+# and plays on; with standard output a full pipe nobody reads, the lines about missing textures never hold
+# the game up; minimised by a window manager it takes next to no CPU, and draws again when restored.
 #   ORBELLAN_WINDOWS_EXE=build-windows/game/orbellan.exe ORBELLAN_ASSETS=assets tests/windows/e2e.sh
 set -euo pipefail
 windows_dir=$(cd "$(dirname "$0")" && pwd)
@@ -75,6 +75,10 @@ moved_right() { ship_centre && [ $((SHIP_X - from_x)) -ge 40 ]; }
 press Right Right Right Right
 wait_until "4 x Right to move the ship" moved_right
 step "4 x Right: the ship from x $from_x to $SHIP_X"
+# Each shot plays Laser.wav on the prefix's sound device.
+press space space space
+sleep 0.5
+expect_running "after firing"
 # Only the Esc key itself ends the game. Windows types nothing for Ctrl+3 (nor does the game do anything);
 # Ctrl+keypad 3 chooses hard as 3 does (the HUD's difficulty line turns from green to red); Ctrl+[ and
 # Ctrl+{, which type Esc's code, do nothing.
@@ -102,6 +106,13 @@ step "Ctrl+keypad 3 chose hard; Ctrl+3, Ctrl+[ and Ctrl+{ did nothing"
 stderr_clean || fail "the game printed on standard error"
 step "the window's client area:$(xwininfo -id "$WINDOW" | grep -E "Absolute|Width|Height" | tr -s " " | paste -sd " " -)"
 end_with_escape ctrl+Escape
+
+step "-- a GLUT option without its value"
+status=0
+(cd "$ORBELLAN_ASSETS" && timeout 60 "$ORBELLAN_GAME" -display >"$WORK/stdout" 2>"$WORK/stderr") || status=$?
+[ "$status" -eq 4 ] || fail "-display without a name ended the game with status $status, not 4"
+grep -q "display parameter must be followed by display name" "$WORK/stderr" || fail "GLUT's message is missing"
+step "-display without a name: GLUT's message and status 4"
 
 step "-- the moon's texture missing"
 dir=$WORK/no_moon
