@@ -105,6 +105,8 @@ bool isSet(const char* name)
     return value != nullptr && *value != '\0';
 }
 
+}  // namespace
+
 // The game starts no process that outlives it and writes no file, but outside a desktop session the
 // audio libraries would do both. With no session bus, SDL's D-Bus support has the D-Bus library start
 // dbus-launch and a bus daemon that stay behind and write under ~/.dbus; the game needs no session bus,
@@ -127,8 +129,6 @@ void keepAudioLibrariesToThemselves()
     if (home != nullptr && home[0] != '/' && !isSet("PULSE_CLIENTCONFIG"))
         setenv("PULSE_CLIENTCONFIG", "/etc/pulse/client.conf", 1);
 }
-
-}  // namespace
 
 void initSound()
 {
