@@ -6,9 +6,10 @@
 # to the password database's home), empty, a plain file, or read-only. Left to themselves, the audio
 # libraries would start dbus-launch and a bus daemon that outlive the game and write under ~/.dbus, and
 # make PulseAudio a runtime directory in /tmp with a link to it under ~/.config/pulse. Every file the game
-# and its threads create is seen under strace; the one allowed is Mesa's shader cache, which the GL driver
-# keeps in the password database's home whatever HOME says. In a desktop session (a runtime directory with
-# a sound server in it) the game still goes to the player's own server.
+# and its threads create is seen under strace; allowed are Mesa's shader cache, which the GL driver keeps
+# in the password database's home whatever HOME says, and what a sanitizer's runtime makes for itself.
+# In a desktop session (a runtime directory with a sound server in it) the game still goes to the
+# player's own server.
 source "$(dirname "$0")/lib.sh"
 
 # Without dbus-launch the session bus could not be started, and this scenario would prove nothing.
@@ -22,6 +23,9 @@ sanitizers=(ASAN_OPTIONS=detect_leaks=0:exitcode=86 "UBSAN_OPTIONS=${UBSAN_OPTIO
 [ -z "${TSAN_OPTIONS:-}" ] || sanitizers+=("TSAN_OPTIONS=$TSAN_OPTIONS")
 # The calls that make a file, a directory or a link; programs started are followed only up to their exec.
 traced=creat,open,openat,openat2,mkdir,mkdirat,symlink,symlinkat,link,linkat,rename,renameat,renameat2,mknod,mknodat,execve
+# Made by others than the game: Mesa's shader cache (and the ~/.cache holding it), and the file that
+# ThreadSanitizer's runtime makes and removes at once as it starts.
+allowed='mesa_shader_cache|^mkdir(at)?\((AT_FDCWD, )?"[^"]*/\.cache", |^open\("/tmp/tsan\.rodata\.[0-9]+", '
 made='^((open|openat|openat2)\(.*O_CREAT|(creat|mkdir|mkdirat|symlink|symlinkat|link|linkat|rename|renameat|renameat2|mknod|mknodat)\()'
 
 # Processes alive with the mark in their environment, other than the game itself.
@@ -69,8 +73,7 @@ run_case() {
   started=$(cat "$trace".* | grep '^execve(' | grep -v "^execve(\"$ORBELLAN_GAME\"" || true)
   [ -z "$started" ] || fail "$name: the game started programs: $started"
   local written
-  written=$(cat "$trace".* | grep -E "$made" | grep -vE '= -1 [A-Z]' |
-    grep -vE 'mesa_shader_cache|^mkdir(at)?\((AT_FDCWD, )?"[^"]*/\.cache", ' || true)
+  written=$(cat "$trace".* | grep -E "$made" | grep -vE '= -1 [A-Z]' | grep -vE "$allowed" || true)
   [ -z "$written" ] || fail "$name: the game made files: $written"
   [ ! -s "$WORK/stdout" ] || fail "$name: the game printed on standard output"
   [ ! -s "$WORK/stderr" ] || fail "$name: the game printed on standard error"
