@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
-#include <string>
-#include <sys/stat.h>
 #include <time.h>
 #include <vector>
 
@@ -107,33 +105,30 @@ bool isSet(const char* name)
     return value != nullptr && *value != '\0';
 }
 
-bool directoryExists(const std::string& path)
-{
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
+}  // namespace
 
 // The game starts no process that outlives it and writes no file, but outside a desktop session the
 // audio libraries would do both. With no session bus, SDL's D-Bus support has the D-Bus library start
 // dbus-launch and a bus daemon that stay behind and write under ~/.dbus; the game needs no session bus,
 // so it tells the library there is none. With no runtime directory, PulseAudio's client makes itself one
-// in /tmp and links it from ~/.config/pulse, and may start a sound server of its own; where no PulseAudio
-// has ever run for this home, it can only reach the system-wide server, so it is sent straight there.
-// Only our own environment changes, here on the main thread before any other thread of the game exists.
+// in /tmp and links it from ~/.config/pulse (from the password database's home when HOME is unset or
+// empty), and where it may it starts a sound server that outlives the game. Outside a session only the
+// system-wide server can answer without any of that, so the client is sent straight there: a server named
+// in the environment is one the client neither spawns nor makes a runtime directory for. In a session
+// (XDG_RUNTIME_DIR set, or a server or runtime directory named) the user's own sound server is used as it
+// is. Only our own environment changes, here on the main thread before any other thread of the game exists.
 void keepAudioLibrariesToThemselves()
 {
     if (!isSet("DBUS_SESSION_BUS_ADDRESS"))
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-    if (isSet("XDG_RUNTIME_DIR") || isSet("PULSE_SERVER") || isSet("PULSE_RUNTIME_PATH"))
-        return;
-    const std::string home = isSet("HOME") ? std::getenv("HOME") : "";
-    const std::string config = isSet("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : home + "/.config";
-    if (home.empty() || directoryExists(config + "/pulse") || directoryExists(home + "/.pulse"))
-        return;
-    setenv("PULSE_SERVER", "unix:/var/run/pulse/native", 1);
+    if (!isSet("XDG_RUNTIME_DIR") && !isSet("PULSE_SERVER") && !isSet("PULSE_RUNTIME_PATH"))
+        setenv("PULSE_SERVER", "unix:/var/run/pulse/native", 1);
+    // The client also looks for its settings in the home, and says on standard error that a HOME which is
+    // empty or not an absolute path is no home; without a home, the machine's own settings are all it has.
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '/' && !isSet("PULSE_CLIENTCONFIG"))
+        setenv("PULSE_CLIENTCONFIG", "/etc/pulse/client.conf", 1);
 }
-
-}  // namespace
 
 void initSound()
 {

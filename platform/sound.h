@@ -7,6 +7,12 @@
 // unreadable, the game stays silent for that sound; nothing is reported. Call it once, early in main.
 void initSound();
 
+// Keeps the audio libraries from starting processes that outlive the game and from writing files when it
+// runs outside a desktop session, by settling their environment variables. initSound does it first; a
+// test or tool that opens the audio device itself calls it before it initialises SDL's audio. It changes
+// the process's environment, so it belongs on the main thread before any other thread exists.
+void keepAudioLibrariesToThemselves();
+
 // Starts the named wave ("Laser.wav", "EnergyBang.wav" or "Destruct.wav") without waiting for it; a sound
 // asked for before the sound system is ready is not played.
 void playSound(const char* fileName);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound.h"
+
 namespace {
 
 std::string assetPath(const std::string& fileName)
@@ -152,11 +154,14 @@ double crossingRate(const std::vector<double>& samples, size_t begin, size_t end
     return static_cast<double>(crossings) / static_cast<double>(end - begin);
 }
 
-// Audio opened the way the game opens it (44.1 kHz, 16-bit, mono), on SDL's silent dummy driver.
+// Audio opened the way the game opens it (44.1 kHz, 16-bit, mono), on SDL's silent dummy driver, with the
+// game's own guard: even on the dummy driver SDL's D-Bus support reaches for the session bus as audio
+// starts, and outside a desktop session the D-Bus library would start one that outlives the test.
 class GameSound : public testing::TestWithParam<SoundCase> {
 protected:
     static void SetUpTestSuite()
     {
+        keepAudioLibrariesToThemselves();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
