@@ -54,6 +54,12 @@ void* startSound(void*)
 
 }  // namespace
 
+// PlaySound starts no process that outlives the game and writes no file, in a desktop session or not:
+// there is no environment to settle.
+void keepAudioLibrariesToThemselves()
+{
+}
+
 void initSound()
 {
     if (startUpBegun)
