@@ -65,10 +65,33 @@ started=$SECONDS
 wine_prefix_create
 step "Wine prefix made in $((SECONDS - started)) s"
 
+# moon_roughness NAME: how much neighbouring pixels differ, on average, over a patch of the moon clear of
+# the ship (its upper left, the window's client area starting below Wine's title bar): high on the moon's
+# texture, low on a flat-coloured planet.
+moon_roughness() {
+  shot "$1"
+  "$PYTHON" - "$WORK/$1.xwd" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+header = struct.unpack(">25I", data[:100])
+start, width, line = header[0] + header[19] * 12, header[4], header[12]
+def grey(x, y):
+    at = start + y * line + x * 4
+    return sum(data[at:at + 3])
+total = count = 0
+for y in range(285, 305):
+    for x in range(370, 392):
+        total += abs(grey(x + 1, y) - grey(x, y))
+        count += 1
+print(total // count)
+PY
+}
+
 step "-- the data files beside it"
 start_game "$ORBELLAN_ASSETS"
 wait_for_game
 wait_until "frames to follow one another" frames_move
+textured=$(moon_roughness textured)
 wait_until "the ship to show" ship_centre
 from_x=$SHIP_X
 moved_right() { ship_centre && [ $((SHIP_X - from_x)) -ge 40 ]; }
@@ -129,7 +152,10 @@ expect_running "without the moon's texture"
 [ "$(cat "$WORK/stdout")" = "SOIL loading error: 'Unable to open file'"$'\r' ] ||
   fail "standard output is not the one line for the missing texture"
 stderr_clean || fail "the game printed on standard error"
-step "one line for the missing texture, and the game plays on"
+flat=$(moon_roughness flat)
+step "the moon's surface: $textured between neighbouring pixels textured, $flat without its texture"
+[ $((flat * 4)) -le "$textured" ] || fail "the moon without its texture is not flat"
+step "one line for the missing texture, a flat moon, and the game plays on"
 end_with_escape
 
 step "-- a corrupt wave"
