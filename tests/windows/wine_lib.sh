@@ -1,6 +1,7 @@
-# A throwaway Wine prefix for running Windows programs in the tests: made on first use, and removed, with
-# every Wine process in it, when the script that sourced this ends (wine_prefix_remove, also on failure).
-# Sourced by bash scripts; by hand:  . tests/windows/wine_lib.sh; wine_prefix_create; wine_run prog.exe
+# A throwaway Wine prefix for running Windows programs in the tests: wine_prefix_create makes it, and
+# wine_prefix_remove removes it with every Wine process in it; the script that sources this calls the
+# latter from its exit trap, so that it runs on failure too:
+#   source tests/windows/wine_lib.sh; trap wine_prefix_remove EXIT; wine_prefix_create; wine_run prog.exe
 #   WINE                  the 64-bit Wine loader (default /usr/lib/wine/wine64)
 #   WINEPREFIX            set by wine_prefix_create: the prefix, a fresh directory under $TMPDIR
 # Programs run with WINEDEBUG=-all (Wine's own chatter would bury the program's) and without the Mono and
