@@ -16,15 +16,17 @@ namespace {
 
 struct Wave {
     const char* fileName;
-    std::vector<unsigned char> bytes;
+    // Never freed: PlaySound reads a sound from these bytes while it plays, up to the moment the process
+    // is gone, and the game may end with a sound still playing.
+    std::vector<unsigned char>& bytes;
 };
 
 // Written only by the start-up thread, and read by the game only once soundStarted says it is done. A
 // wave that is missing or fails the check keeps no bytes and stays silent.
 Wave waves[] = {
-    {"Laser.wav", {}},
-    {"EnergyBang.wav", {}},
-    {"Destruct.wav", {}},
+    {"Laser.wav", *new std::vector<unsigned char>},
+    {"EnergyBang.wav", *new std::vector<unsigned char>},
+    {"Destruct.wav", *new std::vector<unsigned char>},
 };
 bool audioOpen = false;
 
