@@ -11,8 +11,9 @@ fault() { echo "manual: FAULT: $*" >&2; faults=$((faults + 1)); }
 warnings=$(zcat -f "$page" | groff -man -Tutf8 -ww -z 2>&1)
 [ -z "$warnings" ] || fault "groff warns:
 $warnings"
-# man reflows to the terminal; a fixed width and no hyphenation keep the phrases below on one line.
-text=$(MANWIDTH=200 MAN_KEEP_FORMATTING= MANPAGER=cat man --nh -l "$page" 2>&1 | col -bx)
+# man reflows to the terminal; a fixed width and no hyphenation keep the phrases below on one line, and
+# squeezing the spaces that justify a line keeps them whole wherever a line breaks.
+text=$(MANWIDTH=200 MAN_KEEP_FORMATTING= MANPAGER=cat man --nh -l "$page" 2>&1 | col -bx | tr -s ' ')
 
 # Phrases the page must hold, each with what it stands for.
 expected=(

@@ -2,6 +2,9 @@
 
 #include <GL/freeglut.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/frame.h"
 #include "app/game_state.h"
 #include "app/random.h"
@@ -27,10 +30,16 @@ void ensureGlContext(int width, int height)
     glutInitWindowPosition(0, 0);
     glutInitDisplayMode(GLUT_RGB | GLUT_SINGLE | GLUT_DEPTH);
     glutCreateWindow("orbellan test");
-    glutDisplayFunc([] {});
-    // Let the window be mapped so that pixels can be read back.
-    for (int i = 0; i < 5; ++i)
+    // Let the window be mapped and drawn once, so that pixels can be read back and the first picture
+    // the window system asks for is never taken for one a test asked for. A loaded machine takes its time.
+    static bool drawn;
+    drawn = false;
+    glutDisplayFunc([] { drawn = true; });
+    for (int i = 0; i < 10000 && !drawn; ++i) {
         glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    glutDisplayFunc([] {});
     pinGlDriver();
     windowWidth = width;
     windowHeight = height;
