@@ -1,18 +1,16 @@
 #include "app/asset_check.h"
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include <jpeglib.h>
 // After jpeglib.h, which it needs: the codes of libjpeg-turbo's error messages.
 #include <jerror.h>
+
+#include "platform/asset_file.h"
 
 namespace {
 
@@ -78,19 +76,6 @@ void jpegSilence(j_common_ptr)
 {
 }
 
-// Why a file could not be opened: missing, in SOIL's words; a socket, or a device node without its
-// driver, cannot be opened at all; anything else (no permission to read it, a loop of symbolic links) in
-// the system's words, which are static, so the reason outlives the thread that found it.
-const char* openFailureReason(int error)
-{
-    if (error == ENOENT)
-        return CANNOT_OPEN;
-    if (error == ENXIO)
-        return NOT_REGULAR_FILE;
-    const char* words = strerrordesc_np(error);
-    return words != nullptr ? words : CANNOT_OPEN;
-}
-
 uint16_t big16(const unsigned char* p)
 {
     return static_cast<uint16_t>(p[0] << 8 | p[1]);
@@ -140,44 +125,22 @@ bool hasWideQuantisationTables(const unsigned char* data, size_t size)
 
 const char* readAssetFileRefusal(const char* fileName, std::vector<unsigned char>& bytes)
 {
-    bytes.clear();
-    // A device node is refused before it is opened: opening some (a watchdog, a tape drive) acts.
-    struct stat named;
-    if (stat(fileName, &named) == 0 && !S_ISREG(named.st_mode))
+    const char* systemWords = nullptr;
+    switch (readWholeAssetFile(fileName, MAX_ASSET_BYTES, bytes, systemWords)) {
+    case AssetFileRead::READ:
+        return nullptr;
+    case AssetFileRead::MISSING:
+        return CANNOT_OPEN;
+    case AssetFileRead::CANNOT_OPEN:
+        return systemWords != nullptr ? systemWords : CANNOT_OPEN;
+    case AssetFileRead::NOT_REGULAR_FILE:
         return NOT_REGULAR_FILE;
-    // Non-blocking, so that a FIFO is opened at once instead of waiting for a writer (and a terminal or
-    // modem device for its carrier). What was opened is then judged and read through this one descriptor,
-    // so a file swapped for another after the check is never the one read.
-    const int file = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (file < 0)
-        return openFailureReason(errno);
-    const char* refusal = nullptr;
-    struct stat status;
-    if (fstat(file, &status) != 0)
-        refusal = CANNOT_READ;
-    else if (!S_ISREG(status.st_mode))
-        refusal = NOT_REGULAR_FILE;
-    else if (status.st_size > MAX_ASSET_BYTES)
-        refusal = FILE_TOO_LARGE;
-    if (refusal == nullptr) {
-        bytes.resize(static_cast<size_t>(status.st_size));
-        size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t count = read(file, bytes.data() + got, bytes.size() - got);
-            if (count > 0) {
-                got += static_cast<size_t>(count);
-            } else if (count == 0) {
-                break;  // the file shrank since fstat: what is there is judged as it is
-            } else if (errno != EINTR) {
-                refusal = CANNOT_READ;
-                got = 0;
-                break;
-            }
-        }
-        bytes.resize(got);
+    case AssetFileRead::TOO_LARGE:
+        return FILE_TOO_LARGE;
+    case AssetFileRead::CANNOT_READ:
+        break;
     }
-    close(file);
-    return refusal;
+    return CANNOT_READ;
 }
 
 bool readAssetFile(const char* fileName, std::vector<unsigned char>& bytes)
