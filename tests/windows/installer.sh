@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The Windows installer as a player meets it, under Wine on a private Xvfb, in a Wine prefix of its own that
+# is removed afterwards (its wineserver ended):
+#   - the packages are made from GAME.exe (packaging/windows/make-packages.sh);
+#   - a silent install (/S) puts the game and its six files in Program Files, a Start-menu shortcut and
+#     the Apps & features entry, with the values Windows shows;
+#   - the game started as the shortcut starts it (its target, in its working directory) draws frames and
+#     ends with Esc, status 1;
+#   - the entry's QuietUninstallString, run as Windows runs it, removes everything: nothing named after the
+#     game is left in the prefix's files or registry.
+# Usage: tests/windows/installer.sh GAME.exe
+set -euo pipefail
+[ $# -eq 1 ] || { echo "usage: $0 GAME.exe" >&2; exit 2; }
+game_exe=$(readlink -f "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+WINE=${WINE:-/usr/lib/wine/wine64}
+WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
+# Wine runs the game: the e2e library starts "$ORBELLAN_GAME" with the game's arguments.
+export ORBELLAN_GAME=$WINE ORBELLAN_ASSETS=$source_dir/assets
+# shellcheck source=../e2e/lib.sh
+source "$source_dir/tests/e2e/lib.sh"
+
+# The prefix and the home Wine writes into are throwaway; the prefix is removed even when the test fails
+# (WORK keeps only the screenshots and logs then).
+PREFIX_HOME=$(mktemp -d "${TMPDIR:-/tmp}/orbellan-installer.XXXXXX")
+export WINEPREFIX=$PREFIX_HOME/prefix WINEARCH=win64 WINEDEBUG=-all HOME=$PREFIX_HOME/home
+export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+# No Mono or Gecko installer prompts, no host menu entries for the shortcut, no session bus started.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" DBUS_SESSION_BUS_ADDRESS=disabled:
+mkdir -p "$HOME"
+remove_prefix() {
+  timeout 30 "$WINESERVER" -k 2>/dev/null || true
+  timeout 30 "$WINESERVER" -w 2>/dev/null || true
+  rm -rf "$PREFIX_HOME"
+}
+trap 'status=$?; remove_prefix; (exit $status); cleanup' EXIT
+
+# wine_run WHAT COMMAND...: a Windows program to its end, within WAIT_SECONDS; fails on a non-zero status.
+wine_run() {
+  local what=$1
+  shift
+  timeout "$WAIT_SECONDS" "$WINE" "$@" >"$WORK/wine.out" 2>&1 || fail "$what: status $? ($(tail -n 3 "$WORK/wine.out"))"
+}
+# Every process of the prefix has ended (an NSIS uninstaller runs on from a copy of itself in TEMP).
+wine_settle() { timeout "$WAIT_SECONDS" "$WINESERVER" -w || fail "the prefix's programs still run after ${WAIT_SECONDS}s"; }
+
+step "packages from $game_exe"
+packages=$(SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date +%s)} "$source_dir/packaging/windows/make-packages.sh" "$game_exe" "$WORK/packages") ||
+  fail "the packages could not be made"
+setup=$(head -n 1 <<<"$packages")
+start_display
+step "a fresh Wine prefix"
+wine_run "wineboot" wineboot -i
+wine_settle
+
+install_dir=$WINEPREFIX/drive_c/Program\ Files/Orbellan
+shortcut=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Orbellan.lnk
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orbellan'
+
+step "silent install of $(basename "$setup")"
+wine_run "the silent install" "$setup" /S
+wine_settle
+expected="Destruct.wav EnergyBang.wav Laser.wav earthmap1k.jpg moonmap1k.jpg orbellan.exe sunmap.jpg uninstall.exe"
+installed=$(cd "$install_dir" 2>/dev/null && LC_ALL=C ls | sort | xargs) || fail "nothing in $install_dir"
+[ "$installed" = "$expected" ] || fail "installed files: '$installed', not '$expected'"
+for asset in moonmap1k.jpg earthmap1k.jpg sunmap.jpg Laser.wav EnergyBang.wav Destruct.wav; do
+  cmp -s "$install_dir/$asset" "$source_dir/assets/$asset" || fail "the installed $asset is not the game's"
+done
+[ -f "$shortcut" ] || fail "no Start-menu shortcut at $shortcut"
+
+# The Apps & features entry, as the registry's 64-bit view holds it.
+"$WINE" reg query "$uninstall_key" 2>/dev/null | tr -d '\r' >"$WORK/entry" || fail "no uninstall entry $uninstall_key"
+value() { awk -v name="$1" '$1 == name { sub(/^ *[^ ]+ +[^ ]+ +/, ""); print }' "$WORK/entry"; }
+version=$(sed -n 's/^set(ORBELLAN_VERSION \([0-9.]*\))$/\1/p' "$source_dir/packaging/CMakeLists.txt")
+windows_dir='C:\Program Files\Orbellan'
+while IFS='|' read -r name want; do
+  got=$(value "$name")
+  [ "$got" = "$want" ] || fail "uninstall entry: $name is '$got', not '$want'"
+done <<EOF_VALUES
+DisplayName|Orbellan
+DisplayVersion|$version
+Publisher|Marovek
+DisplayIcon|$windows_dir\\orbellan.exe,0
+UninstallString|"$windows_dir\\uninstall.exe"
+QuietUninstallString|"$windows_dir\\uninstall.exe" /S
+NoModify|0x1
+NoRepair|0x1
+EOF_VALUES
+size=$(value EstimatedSize)
+[ $((size)) -gt 500 ] || fail "uninstall entry: EstimatedSize is '$size' KiB, less than the files take"
+step "installed: $expected, the shortcut and the uninstall entry"
+
+# The shortcut starts the game in its install folder, where it finds its files.
+python3 "$here/installer_shortcut.py" "$shortcut" >"$WORK/shortcut" || fail "the shortcut cannot be read"
+target=$(sed -n 's/^target=//p' "$WORK/shortcut")
+directory=$(sed -n 's/^directory=//p' "$WORK/shortcut")
+[ "$target" = "$windows_dir\\orbellan.exe" ] || fail "the shortcut starts '$target'"
+[ "$directory" = "$windows_dir" ] || fail "the shortcut starts in '$directory'"
+step "the shortcut starts $target in $directory"
+start_game "$("$WINE" winepath -u "$directory" 2>/dev/null)" -- "$target"
+wait_for_game
+wait_until "frames to be drawn (two screenshots differ)" frames_move
+end_with_escape
+
+step "silent uninstall, as Apps & features runs it"
+uninstaller=$(value QuietUninstallString)
+eval "uninstall=($(sed 's/\\/\\\\/g' <<<"$uninstaller"))"
+wine_run "the silent uninstall" "${uninstall[@]}"
+wine_settle
+[ ! -e "$install_dir" ] || fail "the install folder is still there: $(ls "$install_dir")"
+[ ! -e "$shortcut" ] || fail "the Start-menu shortcut is still there"
+! "$WINE" reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstall entry is still in the registry"
+wine_settle
+left=$(find "$WINEPREFIX" -iname '*orbellan*' -o -iname 'uninstall.exe' -newer "$setup")
+[ -z "$left" ] || fail "files left in the prefix: $left"
+left=$(grep -i -l orbellan "$WINEPREFIX"/*.reg || true)
+[ -z "$left" ] || fail "the registry still names the game: $(grep -i orbellan "$WINEPREFIX"/*.reg)"
+step "uninstalled: no file, shortcut or registry value of the game is left"
