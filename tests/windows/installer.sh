@@ -6,8 +6,10 @@
 #     the Apps & features entry, with the values Windows shows;
 #   - the game started as the shortcut starts it (its target, in its working directory) draws frames and
 #     ends with Esc, status 1;
-#   - the entry's QuietUninstallString, run as Windows runs it, removes everything: nothing named after the
-#     game is left in the prefix's files or registry.
+#   - the entry's QuietUninstallString, run as Windows runs it, removes everything: after the restart that
+#     deletes the uninstaller's own copy in TEMP (NSIS leaves it to Windows), the prefix's drive holds the
+#     files it held before the install, and the registry names the game nowhere. Only the empty folder the
+#     copy ran from stays in TEMP, as it does on Windows.
 # Usage: tests/windows/installer.sh GAME.exe
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 GAME.exe" >&2; exit 2; }
@@ -53,6 +55,8 @@ start_display
 step "a fresh Wine prefix"
 wine_run "wineboot" wineboot -i
 wine_settle
+drive_files() { (cd "$WINEPREFIX" && find drive_c | LC_ALL=C sort); }
+drive_files >"$WORK/drive-before"
 
 install_dir=$WINEPREFIX/drive_c/Program\ Files/Orbellan
 shortcut=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Orbellan.lnk
@@ -111,9 +115,14 @@ wine_settle
 [ ! -e "$install_dir" ] || fail "the install folder is still there: $(ls "$install_dir")"
 [ ! -e "$shortcut" ] || fail "the Start-menu shortcut is still there"
 ! "$WINE" reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstall entry is still in the registry"
+step "restarting Windows, which deletes what the uninstaller left to it"
+wine_run "the restart" wineboot -r
 wine_settle
-left=$(find "$WINEPREFIX" -iname '*orbellan*' -o -iname 'uninstall.exe' -newer "$setup")
-[ -z "$left" ] || fail "files left in the prefix: $left"
-left=$(grep -i -l orbellan "$WINEPREFIX"/*.reg || true)
-[ -z "$left" ] || fail "the registry still names the game: $(grep -i orbellan "$WINEPREFIX"/*.reg)"
-step "uninstalled: no file, shortcut or registry value of the game is left"
+drive_files >"$WORK/drive-after"
+left=$(LC_ALL=C comm -13 "$WORK/drive-before" "$WORK/drive-after" | grep -v '^drive_c/users/[^/]*/Temp/~nsu[0-9]*\.tmp$' || true)
+[ -z "$left" ] || fail "left on the prefix's drive: $left"
+gone=$(LC_ALL=C comm -23 "$WORK/drive-before" "$WORK/drive-after")
+[ -z "$gone" ] || fail "gone from the prefix's drive: $gone"
+left=$(grep -i orbellan "$WINEPREFIX"/*.reg || true)
+[ -z "$left" ] || fail "the registry still names the game: $left"
+step "uninstalled: the prefix's drive is as before the install, and no registry value names the game"
