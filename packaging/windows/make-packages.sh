@@ -2,8 +2,8 @@
 # Packs a built orbellan.exe and the six data files as the Windows installer and the portable zip:
 #   packaging/windows/make-packages.sh GAME.exe OUT_DIR
 # makes OUT_DIR/orbellan-<version>-setup.exe and OUT_DIR/orbellan-<version>-windows-x64.zip and prints their
-# names. The version is the one the pause screen and the .deb show (ORBELLAN_VERSION in
-# packaging/CMakeLists.txt). Both are the same bytes for the same game and data whenever and wherever they
+# names. The version is the one the pause screen and the .deb show (ORBELLAN_VERSION in the build's
+# CMakeLists.txt files). Both are the same bytes for the same game and data whenever and wherever they
 # are made: the zip's dates are SOURCE_DATE_EPOCH (which must be set; scripts/package-windows sets it to
 # the last commit's time), in a fixed order with no extra fields, and the installer stores no file dates
 # and carries no PE time stamp, nor does the uninstaller it writes, nor the game in either.
@@ -16,8 +16,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 : "${SOURCE_DATE_EPOCH:?set SOURCE_DATE_EPOCH to the release time (seconds since 1970)}"
 
-version=$(sed -n 's/^set(ORBELLAN_VERSION \([0-9][0-9.]*\))$/\1/p' "$source_dir/packaging/CMakeLists.txt")
-[ -n "$version" ] || { echo "make-packages: no ORBELLAN_VERSION in packaging/CMakeLists.txt" >&2; exit 1; }
+version=$(sed -n 's/^set(ORBELLAN_VERSION \([0-9][0-9.]*\))$/\1/p' "$source_dir/CMakeLists.txt" \
+  "$source_dir/packaging/CMakeLists.txt" | head -n 1)
+[ -n "$version" ] || { echo "make-packages: no ORBELLAN_VERSION in CMakeLists.txt" >&2; exit 1; }
 assets=(moonmap1k.jpg earthmap1k.jpg sunmap.jpg Laser.wav EnergyBang.wav Destruct.wav)
 pe_tool=$here/pe_timestamp.py
 

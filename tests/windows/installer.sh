@@ -76,7 +76,8 @@ done
 # The Apps & features entry, as the registry's 64-bit view holds it.
 "$WINE" reg query "$uninstall_key" 2>/dev/null | tr -d '\r' >"$WORK/entry" || fail "no uninstall entry $uninstall_key"
 value() { awk -v name="$1" '$1 == name { sub(/^ *[^ ]+ +[^ ]+ +/, ""); print }' "$WORK/entry"; }
-version=$(sed -n 's/^set(ORBELLAN_VERSION \([0-9.]*\))$/\1/p' "$source_dir/packaging/CMakeLists.txt")
+version=$(sed -n 's/^set(ORBELLAN_VERSION \([0-9.]*\))$/\1/p' "$source_dir/CMakeLists.txt" \
+  "$source_dir/packaging/CMakeLists.txt" | head -n 1)
 windows_dir='C:\Program Files\Orbellan'
 while IFS='|' read -r name want; do
   got=$(value "$name")
