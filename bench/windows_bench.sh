@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The Windows game under Wine against the Linux game, on one private Xvfb of 1280 x 1024 with a black root
+# window, in ROUNDS interleaved rounds after one warm-up round of each:
+#   - frames per second: each game plays untouched for SETTLE seconds, then the frames it puts on the
+#     screen are counted from outside for MEASURE seconds (bench/windows_frame_count.c, the X server's
+#     reports of drawing requests, so both are counted the same way); the ratio Windows/Linux;
+#   - start-up to the first pixel on the screen (bench/first_pixel.c), Wine's server already running in its
+#     prefix as Windows' services are on a booted machine.
+# Both games read the same six files from assets/; neither has a sound device here. The Wine prefix is a
+# throwaway one, removed afterwards with its server.
+# Usage: bench/windows_bench.sh LINUX_BUILD WINDOWS_EXE OUT.json [ROUNDS (5)]
+#   LINUX_BUILD holds orbellan and the bench tools first_pixel and windows_frame_count.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(cd "$1" && pwd)
+exe=$(readlink -f "$2")
+out=$3
+rounds=${4:-5}
+settle=${SETTLE:-3}
+measure=${MEASURE:-10}
+title="VELDRAN - Project - Orbellan"
+WINE=${WINE:-/usr/lib/wine/wine64}
+WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
+mkdir -p "$(dirname "$out")"
+work=$(mktemp -d "${TMPDIR:-/tmp}/orbellan-windows-bench.XXXXXX")
+xvfb_pid=
+game_pid=
+cleanup() {
+  [ -z "$game_pid" ] || { kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; }
+  timeout 30 "$WINESERVER" -k 2>/dev/null || true
+  timeout 30 "$WINESERVER" -w 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+for tool in orbellan bench/first_pixel bench/windows_frame_count; do
+  [ -x "$build/$tool" ] || { echo "windows_bench: no $build/$tool" >&2; exit 1; }
+done
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "windows_bench: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")" LIBGL_ALWAYS_SOFTWARE=1 DBUS_SESSION_BUS_ADDRESS=disabled:
+unset SDL_AUDIODRIVER
+# Wine writes only into the throwaway prefix and home, and offers no Mono or Gecko installers.
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all HOME=$work/home
+export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+mkdir -p "$HOME"
+echo "== a Wine prefix for the bench, its server kept running"
+"$WINE" wineboot -i >/dev/null 2>&1
+"$WINESERVER" -w
+"$WINESERVER" -p
+
+linux=("$build/orbellan")
+windows=("$WINE" "$exe")
+assets=$PWD/assets
+
+# fps NAME COMMAND...: one run's frames per second, the game ended afterwards.
+fps() {
+  local name=$1
+  shift
+  (cd "$assets" && exec "$@" >/dev/null 2>&1) &
+  game_pid=$!
+  local result
+  result=$("$build/bench/windows_frame_count" "$title" "$settle" "$measure") ||
+    { echo "windows_bench: $name: no frames counted" >&2; exit 1; }
+  kill "$game_pid" 2>/dev/null || true
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=
+  echo "$name fps ${result##*fps=}" >>"$work/results"
+}
+# first_pixel NAME COMMAND...: one run's start-up to its first pixel, in milliseconds.
+first_pixel() {
+  local name=$1
+  shift
+  echo "$name start_ms $("$build/bench/first_pixel" "$assets" "$@")" >>"$work/results"
+}
+
+: >"$work/results"
+echo "== $rounds interleaved rounds after a warm-up: ${settle}s to settle, then ${measure}s counted; start-up"
+for ((round = 0; round <= rounds; round++)); do
+  fps linux "${linux[@]}"
+  fps windows "${windows[@]}"
+  first_pixel linux "${linux[@]}"
+  first_pixel windows "${windows[@]}"
+  # Round 0 warms the file cache and Wine's prefix.
+  [ "$round" -gt 0 ] || : >"$work/results"
+  echo "   round $round done"
+done
+
+python3 - "$work/results" "$out" "$rounds" "$settle" "$measure" <<'PY'
+import json, statistics, sys
+results, out, rounds, settle, measure = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5]
+runs = {}
+for line in open(results):
+    name, what, value = line.split()
+    runs.setdefault(what, {}).setdefault(name, []).append(float(value))
+summary = {"rounds": rounds, "settle_s": float(settle), "measure_s": float(measure), "runs": runs}
+for what, by_name in runs.items():
+    summary[what] = {name: {"median": statistics.median(v), "min": min(v), "max": max(v)} for name, v in by_name.items()}
+fps, start = summary["fps"], summary["start_ms"]
+ratios = [w / l for w, l in zip(runs["fps"]["windows"], runs["fps"]["linux"])]
+summary["fps_ratio_windows_to_linux"] = {"median": statistics.median(ratios), "min": min(ratios), "max": max(ratios)}
+json.dump(summary, open(out, "w"), indent=1)
+r = summary["fps_ratio_windows_to_linux"]
+print(f"frames per second, Linux:            median {fps['linux']['median']:.1f} ({fps['linux']['min']:.1f} to {fps['linux']['max']:.1f})")
+print(f"frames per second, Windows (Wine):   median {fps['windows']['median']:.1f} ({fps['windows']['min']:.1f} to {fps['windows']['max']:.1f})")
+print(f"ratio Windows/Linux, round by round: median {r['median']:.2f} ({r['min']:.2f} to {r['max']:.2f})")
+print(f"start-up to the first pixel, Linux:          median {start['linux']['median']:.0f} ms ({start['linux']['min']:.0f} to {start['linux']['max']:.0f})")
+print(f"start-up to the first pixel, Windows (Wine): median {start['windows']['median']:.0f} ms ({start['windows']['min']:.0f} to {start['windows']['max']:.0f})")
+PY
