@@ -102,9 +102,9 @@ if ! cmp -s "$out/setup.exe" "$second_setup"; then
   fault "the two installers differ ($(cmp -l "$out/setup.exe" "$second_setup" 2>/dev/null | wc -l) bytes, the first at $(cmp "$out/setup.exe" "$second_setup" | sed 's/.*differ: //'))"
 fi
 
-# Every entry of the zip carries the commit's time (zip keeps two-second steps, in no time zone).
+# Every entry of the zip carries the commit's time (zip keeps even seconds, rounding up, in no time zone).
 epoch=$(git -C "$source_dir" log -1 --format=%ct "$commit")
-commit_time=$(TZ=UTC date -d "@$((epoch / 2 * 2))" '+%Y%m%d.%H%M%S')
+commit_time=$(TZ=UTC date -d "@$(((epoch + 1) / 2 * 2))" '+%Y%m%d.%H%M%S')
 other=$(listing "$second_zip" | awk -v t="$commit_time" '$1 ~ /^[-d]/ && $8 != t' || true)
 [ -z "$other" ] || fault "zip entries dated other than the commit ($commit_time UTC):
 $other"
