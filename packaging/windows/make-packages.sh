@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Packs a built orbellan.exe and the six data files as the Windows installer and the portable zip:
-#   packaging/windows/make-packages.sh GAME.exe OUT_DIR
+#   packaging/windows/make-packages.sh GAME.exe OUT_DIR [ICON.ico]
 # makes OUT_DIR/orbellan-<version>-setup.exe and OUT_DIR/orbellan-<version>-windows-x64.zip and prints their
-# names. The version is the one the pause screen and the .deb show (ORBELLAN_VERSION in the build's
+# names. ICON, the game's own icon, is the installer's and the uninstaller's (NSIS's own without it). The version is the one the pause screen and the .deb show (ORBELLAN_VERSION in the build's
 # CMakeLists.txt files). Both are the same bytes for the same game and data whenever and wherever they
 # are made: the zip's dates are SOURCE_DATE_EPOCH (which must be set; scripts/package-windows sets it to
 # the last commit's time), in a fixed order with no extra fields, and the installer stores no file dates
 # and carries no PE time stamp, nor does the uninstaller it writes, nor the game in either.
 set -euo pipefail
-[ $# -eq 2 ] || { echo "usage: $0 GAME.exe OUT_DIR" >&2; exit 2; }
+[ $# -eq 2 ] || [ $# -eq 3 ] || { echo "usage: $0 GAME.exe OUT_DIR [ICON.ico]" >&2; exit 2; }
 game=$(readlink -f "$1")
+icon=()
+if [ $# -eq 3 ]; then
+  [ -f "$3" ] || { echo "make-packages: no icon $3" >&2; exit 1; }
+  icon=(-DICON="$(readlink -f "$3")")
+fi
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -65,7 +70,7 @@ done
 setup=$out/orbellan-$version-setup.exe
 rm -f "$setup"
 LC_ALL=C TZ=UTC makensis -V2 -NOCD -DVERSION="$version" -DSTAGE="$stage" -DSIZE_KB="$size_kb" \
-  -DOUTFILE="$setup" -DPE_TOOL="$pe_tool" "$here/orbellan.nsi" >"$work/makensis.log" 2>&1 ||
+  -DOUTFILE="$setup" -DPE_TOOL="$pe_tool" "${icon[@]}" "$here/orbellan.nsi" >"$work/makensis.log" 2>&1 ||
   { cat "$work/makensis.log" >&2; echo "make-packages: makensis failed" >&2; exit 1; }
 python3 "$pe_tool" check "$setup" >/dev/null
 

@@ -4,6 +4,7 @@
 ;   SIZE_KB      what the installed files take, in KiB, for Apps & features
 ;   OUTFILE      the installer to write
 ;   PE_TOOL      pe_timestamp.py, which zeroes the PE time stamp of the installer and the uninstaller
+;   ICON         (optional) the game's icon, for the installer and the uninstaller
 ; A 64-bit installer for the 64-bit game: it writes to the 64-bit Program Files and the registry's 64-bit
 ; view on its own. Everything it installs is listed by name, and the uninstaller removes exactly that list.
 ; File dates are not stored (SetDateSave off), so the installer's bytes do not depend on when the files
@@ -41,6 +42,10 @@ VIAddVersionKey /LANG=1033 LegalCopyright "Copyright 2026 ${PUBLISHER}"
 VIAddVersionKey /LANG=1033 FileDescription "Orbellan ${VERSION} setup"
 
 !define MUI_ABORTWARNING
+!ifdef ICON
+  !define MUI_ICON "${ICON}"
+  !define MUI_UNICON "${ICON}"
+!endif
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_UNPAGE_CONFIRM

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows installer as a player meets it, under Wine on a private Xvfb, in a Wine prefix of its own that
 # is removed afterwards (its wineserver ended):
-#   - the packages are made from GAME.exe (packaging/windows/make-packages.sh);
+#   - the packages are made from GAME.exe (packaging/windows/make-packages.sh, with ICON when given); the
+#     zip holds the game and its six files in one folder, the game the same bytes as the installer's;
 #   - a silent install (/S) puts the game and its six files in Program Files, a Start-menu shortcut and
 #     the Apps & features entry, with the values Windows shows;
 #   - the game started as the shortcut starts it (its target, in its working directory) draws frames and
@@ -10,10 +11,11 @@
 #     deletes the uninstaller's own copy in TEMP (NSIS leaves it to Windows), the prefix's drive holds the
 #     files it held before the install, and the registry names the game nowhere. Only the empty folder the
 #     copy ran from stays in TEMP, as it does on Windows.
-# Usage: tests/windows/installer.sh GAME.exe
+# Usage: tests/windows/installer.sh GAME.exe [ICON.ico]
 set -euo pipefail
-[ $# -eq 1 ] || { echo "usage: $0 GAME.exe" >&2; exit 2; }
+[ $# -eq 1 ] || [ $# -eq 2 ] || { echo "usage: $0 GAME.exe [ICON.ico]" >&2; exit 2; }
 game_exe=$(readlink -f "$1")
+icon=("${@:2}")
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 WINE=${WINE:-/usr/lib/wine/wine64}
@@ -48,9 +50,18 @@ wine_run() {
 wine_settle() { timeout "$WAIT_SECONDS" "$WINESERVER" -w || fail "the prefix's programs still run after ${WAIT_SECONDS}s"; }
 
 step "packages from $game_exe"
-packages=$(SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date +%s)} "$source_dir/packaging/windows/make-packages.sh" "$game_exe" "$WORK/packages") ||
+packages=$(SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date +%s)} \
+  "$source_dir/packaging/windows/make-packages.sh" "$game_exe" "$WORK/packages" "${icon[@]}") ||
   fail "the packages could not be made"
 setup=$(head -n 1 <<<"$packages")
+portable=$(tail -n 1 <<<"$packages")
+expected="Destruct.wav EnergyBang.wav Laser.wav earthmap1k.jpg moonmap1k.jpg orbellan.exe sunmap.jpg"
+mkdir "$WORK/portable"
+unzip -q "$portable" -d "$WORK/portable" || fail "$portable does not unzip"
+top=$(cd "$WORK/portable" && ls)
+[ "$top" = "$(basename "$portable" .zip)" ] || fail "the zip's top folder is '$top'"
+unzipped=$(cd "$WORK/portable/$top" && LC_ALL=C ls | sort | xargs)
+[ "$unzipped" = "$expected" ] || fail "the zip holds '$unzipped', not '$expected'"
 start_display
 step "a fresh Wine prefix"
 wine_run "wineboot" wineboot -i
@@ -65,9 +76,11 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orbellan
 step "silent install of $(basename "$setup")"
 wine_run "the silent install" "$setup" /S
 wine_settle
-expected="Destruct.wav EnergyBang.wav Laser.wav earthmap1k.jpg moonmap1k.jpg orbellan.exe sunmap.jpg uninstall.exe"
 installed=$(cd "$install_dir" 2>/dev/null && LC_ALL=C ls | sort | xargs) || fail "nothing in $install_dir"
-[ "$installed" = "$expected" ] || fail "installed files: '$installed', not '$expected'"
+[ "$installed" = "$expected uninstall.exe" ] || fail "installed files: '$installed', not '$expected uninstall.exe'"
+for file in $expected; do
+  cmp -s "$install_dir/$file" "$WORK/portable/$top/$file" || fail "the installed $file is not the zip's"
+done
 for asset in moonmap1k.jpg earthmap1k.jpg sunmap.jpg Laser.wav EnergyBang.wav Destruct.wav; do
   cmp -s "$install_dir/$asset" "$source_dir/assets/$asset" || fail "the installed $asset is not the game's"
 done
@@ -94,7 +107,7 @@ NoRepair|0x1
 EOF_VALUES
 size=$(value EstimatedSize)
 [ $((size)) -gt 500 ] || fail "uninstall entry: EstimatedSize is '$size' KiB, less than the files take"
-step "installed: $expected, the shortcut and the uninstall entry"
+step "installed: $expected uninstall.exe, the shortcut and the uninstall entry; the zip holds the same"
 
 # The shortcut starts the game in its install folder, where it finds its files.
 python3 "$here/installer_shortcut.py" "$shortcut" >"$WORK/shortcut" || fail "the shortcut cannot be read"
