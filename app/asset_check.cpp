@@ -1,18 +1,16 @@
 #include "app/asset_check.h"
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include <jpeglib.h>
 // After jpeglib.h, which it needs: the codes of libjpeg-turbo's error messages.
 #include <jerror.h>
+
+#include "platform/asset_file.h"
 
 namespace {
 
@@ -24,7 +22,8 @@ constexpr uint32_t LOWEST_SAMPLE_RATE = 8000;
 constexpr uint32_t HIGHEST_SAMPLE_RATE = 192000;
 
 // Why a file is refused, as the texture error line gives it. SOIL's own words for a missing file and for
-// a file it cannot make out are kept, so a player sees the same line for the same fault as ever.
+// a file it cannot make out are kept, so a player sees the same line for the same fault as ever; a file
+// that is there but cannot be opened is refused in the system's words (strerror's).
 const char* const CANNOT_OPEN = "Unable to open file";
 const char* const NOT_REGULAR_FILE = "Not a regular file";
 const char* const FILE_TOO_LARGE = "File too large";
@@ -35,6 +34,7 @@ const char* const ARITHMETIC = "Arithmetic-coded JPEG not supported";
 const char* const CMYK = "CMYK JPEG not supported";
 const char* const ODD_COMPONENTS = "JPEG colour format not supported";
 const char* const DEEP_SAMPLES = "12-bit JPEG not supported";
+const char* const WIDE_TABLES = "JPEG with 16-bit quantisation tables not supported";
 const char* const LOSSLESS = "Lossless or hierarchical JPEG not supported";
 const char* const PICTURE_TOO_LARGE = "Image too large (over 8192 pixels a side)";
 static_assert(MAX_TEXTURE_SIDE == 8192, "the reason for a picture too large names the largest side");
@@ -76,49 +76,71 @@ void jpegSilence(j_common_ptr)
 {
 }
 
+uint16_t big16(const unsigned char* p)
+{
+    return static_cast<uint16_t>(p[0] << 8 | p[1]);
+}
+
+// True when a quantisation table (DQT) anywhere in the JPEG has 16-bit entries: valid, and libjpeg-turbo
+// reads them, but SOIL's decoder refuses every such table as corrupt. Walks the markers of the whole file,
+// skipping the entropy-coded data after each start of scan, and stops wherever the file stops making sense
+// (libjpeg-turbo judges the rest).
+bool hasWideQuantisationTables(const unsigned char* data, size_t size)
+{
+    size_t at = 2;  // after the start of image
+    while (at + 4 <= size) {
+        if (data[at] != 0xFF)
+            return false;
+        const unsigned char marker = data[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xD9)  // end of image
+            return false;
+        const size_t length = big16(data + at + 2);
+        if (length < 2 || length > size - at - 2)
+            return false;
+        const size_t end = at + 2 + length;
+        if (marker == 0xDB) {
+            // Each table: precision (0 for 8-bit, 1 for 16-bit) and id, then 64 entries.
+            for (size_t table = at + 4; table < end;) {
+                if (data[table] >> 4 != 0)
+                    return true;
+                table += 1 + 64;
+            }
+        }
+        at = end;
+        if (marker == 0xDA) {
+            // The scan's data runs to the next marker that is neither a stuffed 0xFF00 nor a restart.
+            while (at + 1 < size && !(data[at] == 0xFF && data[at + 1] != 0x00 &&
+                                      (data[at + 1] < 0xD0 || data[at + 1] > 0xD7)))
+                ++at;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 const char* readAssetFileRefusal(const char* fileName, std::vector<unsigned char>& bytes)
 {
-    bytes.clear();
-    // A device node is refused before it is opened: opening some (a watchdog, a tape drive) acts.
-    struct stat named;
-    if (stat(fileName, &named) == 0 && !S_ISREG(named.st_mode))
+    const char* systemWords = nullptr;
+    switch (readWholeAssetFile(fileName, MAX_ASSET_BYTES, bytes, systemWords)) {
+    case AssetFileRead::READ:
+        return nullptr;
+    case AssetFileRead::MISSING:
+        return CANNOT_OPEN;
+    case AssetFileRead::CANNOT_OPEN:
+        return systemWords != nullptr ? systemWords : CANNOT_OPEN;
+    case AssetFileRead::NOT_REGULAR_FILE:
         return NOT_REGULAR_FILE;
-    // Non-blocking, so that a FIFO is opened at once instead of waiting for a writer (and a terminal or
-    // modem device for its carrier). What was opened is then judged and read through this one descriptor,
-    // so a file swapped for another after the check is never the one read.
-    const int file = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (file < 0)
-        // A socket, or a device node without its driver, cannot be opened at all.
-        return errno == ENXIO ? NOT_REGULAR_FILE : CANNOT_OPEN;
-    const char* refusal = nullptr;
-    struct stat status;
-    if (fstat(file, &status) != 0)
-        refusal = CANNOT_READ;
-    else if (!S_ISREG(status.st_mode))
-        refusal = NOT_REGULAR_FILE;
-    else if (status.st_size > MAX_ASSET_BYTES)
-        refusal = FILE_TOO_LARGE;
-    if (refusal == nullptr) {
-        bytes.resize(static_cast<size_t>(status.st_size));
-        size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t count = read(file, bytes.data() + got, bytes.size() - got);
-            if (count > 0) {
-                got += static_cast<size_t>(count);
-            } else if (count == 0) {
-                break;  // the file shrank since fstat: what is there is judged as it is
-            } else if (errno != EINTR) {
-                refusal = CANNOT_READ;
-                got = 0;
-                break;
-            }
-        }
-        bytes.resize(got);
+    case AssetFileRead::TOO_LARGE:
+        return FILE_TOO_LARGE;
+    case AssetFileRead::CANNOT_READ:
+        break;
     }
-    close(file);
-    return refusal;
+    return CANNOT_READ;
 }
 
 bool readAssetFile(const char* fileName, std::vector<unsigned char>& bytes)
@@ -164,7 +186,8 @@ const char* jpegRefusal(const unsigned char* data, size_t size)
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-    // SOIL's decoder knows baseline Huffman JPEG with 8-bit samples in one or three components only.
+    // SOIL's decoder knows baseline Huffman JPEG with 8-bit samples and 8-bit quantisation tables in one or
+    // three components only.
     const char* refusal = nullptr;
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         refusal = NOT_A_PICTURE;
@@ -182,6 +205,8 @@ const char* jpegRefusal(const unsigned char* data, size_t size)
         refusal = CMYK;
     else if (info.num_components != 1 && info.num_components != 3)
         refusal = ODD_COMPONENTS;
+    else if (hasWideQuantisationTables(data, size))
+        refusal = WIDE_TABLES;
     if (refusal == nullptr) {
         jpeg_start_decompress(&info);
         row = new unsigned char[static_cast<size_t>(info.output_width) * info.output_components];

@@ -17,18 +17,21 @@ constexpr int MAX_TEXTURE_SIDE = 8192;
 constexpr unsigned MAX_SOUND_SECONDS = 10;
 
 // Reads a whole asset file into bytes. Returns nullptr when it did, or else why not, in words for the
-// player: "Unable to open file" (missing or not readable), "Not a regular file" (a FIFO, directory,
-// device or socket, refused without waiting on it), "File too large" (over 64 MB, refused before reading)
-// or "Unable to read file". Start-up hands the decoder the very bytes that passed the check.
+// player: "Unable to open file" (missing), the system's words for a file that is there but cannot be
+// opened ("Permission denied", "Too many levels of symbolic links", ...), "Not a regular file" (a FIFO,
+// directory, device or socket, refused without waiting on it), "File too large" (over 64 MB, refused
+// before reading) or "Unable to read file". Start-up hands the decoder the very bytes that passed the
+// check.
 const char* readAssetFileRefusal(const char* fileName, std::vector<unsigned char>& bytes);
 
 // The same, true when the file was read.
 bool readAssetFile(const char* fileName, std::vector<unsigned char>& bytes);
 
-// Returns nullptr when the bytes are a baseline (sequential, Huffman-coded, 8-bit) JPEG with one or three
-// components, sides from 1 to MAX_TEXTURE_SIDE, that libjpeg-turbo decodes without an error or warning;
-// or else why SOIL is not given it: "Progressive JPEG not supported", "Image too large (over 8192 pixels
-// a side)", ... and "Image not of any known type, or corrupt" for anything else.
+// Returns nullptr when the bytes are a baseline (sequential, Huffman-coded, 8-bit samples and 8-bit
+// quantisation tables) JPEG with one or three components, sides from 1 to MAX_TEXTURE_SIDE, that
+// libjpeg-turbo decodes without an error or warning; or else why SOIL is not given it: "Progressive JPEG
+// not supported", "JPEG with 16-bit quantisation tables not supported", "Image too large (over 8192
+// pixels a side)", ... and "Image not of any known type, or corrupt" for anything else.
 const char* jpegRefusal(const unsigned char* data, size_t size);
 
 // True when jpegRefusal has nothing against the bytes.

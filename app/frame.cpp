@@ -7,6 +7,7 @@
 #include "hud/hud.h"
 #include "hud/pause_screen.h"
 #include "platform/frame_pause.h"
+#include "platform/hidden_window.h"
 #include "render/bolts.h"
 #include "render/particles.h"
 #include "render/planets.h"
@@ -58,12 +59,15 @@ void idle()
         if (game.fireButtonHeld)
             fireLaser();
         glutPostRedisplay();
-    } else {
-        // No frame while paused: nothing moves, and the text is written again over the last picture.
+    } else if (windowShown()) {
+        // No frame while paused: nothing moves, and the text is written again over the last picture. A
+        // hidden window keeps none of it; once shown again it gets a frame first, and the text over it.
         drawPauseScreen();
     }
     if (game.newGameRequested)
         newGame();
+    // GLUT draws no frame into a hidden window and would call idle again at once: wait for the window.
+    waitWhileHidden();
 }
 
 void reshape(int width, int height)

@@ -4,6 +4,7 @@
 #include "app/frame.h"
 #include "app/new_game.h"
 #include "app/startup.h"
+#include "platform/hidden_window.h"
 #include "platform/process_guard.h"
 #include "platform/sound.h"
 #include "sim/enemy_waves.h"

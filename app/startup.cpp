@@ -1,8 +1,7 @@
 #include "app/startup.h"
 
 #include <GL/freeglut.h>
-#include <SOIL/SOIL.h>
-#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/asset_check.h"
@@ -10,29 +9,25 @@
 #include "app/game_state.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "platform/picture_texture.h"
+#include "platform/standard_output.h"
 #include "platform/threads.h"
 #include "platform/window_identity.h"
 
 namespace {
-
-constexpr unsigned TEXTURE_FLAGS =
-    SOIL_FLAG_MIPMAPS | SOIL_FLAG_INVERT_Y | SOIL_FLAG_COMPRESS_TO_DXT | SOIL_FLAG_NTSC_SAFE_RGB;
 
 // One planet picture on its way to a texture: read, checked and decoded to pixels, or refused with the
 // reason the error line gives.
 struct Picture {
     const char* fileName;
     const char* refusal;
-    unsigned char* pixels;
-    int width;
-    int height;
-    int channels;
+    PicturePixels decoded;
 };
 
 Picture pictures[] = {
-    {"moonmap1k.jpg", nullptr, nullptr, 0, 0, 0},
-    {"earthmap1k.jpg", nullptr, nullptr, 0, 0, 0},
-    {"sunmap.jpg", nullptr, nullptr, 0, 0, 0},
+    {"moonmap1k.jpg", nullptr, {nullptr, 0, 0, 0}},
+    {"earthmap1k.jpg", nullptr, {nullptr, 0, 0, 0}},
+    {"sunmap.jpg", nullptr, {nullptr, 0, 0, 0}},
 };
 
 pthread_t decoder;
@@ -46,16 +41,12 @@ bool decoderRunning = false;
 void decodePicture(Picture& picture)
 {
     std::vector<unsigned char> bytes;
-    picture.pixels = nullptr;
+    picture.decoded.pixels = nullptr;
     picture.refusal = readAssetFileRefusal(picture.fileName, bytes);
     if (picture.refusal == nullptr)
         picture.refusal = jpegRefusal(bytes.data(), bytes.size());
-    if (picture.refusal == nullptr) {
-        picture.pixels = SOIL_load_image_from_memory(bytes.data(), static_cast<int>(bytes.size()), &picture.width,
-                                                     &picture.height, &picture.channels, SOIL_LOAD_AUTO);
-        if (picture.pixels == nullptr)
-            picture.refusal = SOIL_last_result();
-    }
+    if (picture.refusal == nullptr)
+        picture.refusal = decodePictureBytes(bytes.data(), bytes.size(), picture.decoded);
 }
 
 void* decodePictures(void*)
@@ -65,22 +56,17 @@ void* decodePictures(void*)
     return nullptr;
 }
 
-// Makes the texture of a decoded picture exactly as SOIL makes one from the file's bytes (the same flags,
-// the same GL calls), and prints the one line for a picture that has none.
+// Makes the texture of a decoded picture, and prints the one line for a picture that has none; a standard
+// output that would make the game wait for room loses it.
 GLuint makeTexture(Picture& picture)
 {
     GLuint texture = 0;
     const char* reason = picture.refusal;
-    if (reason == nullptr) {
-        texture = SOIL_create_OGL_texture(picture.pixels, picture.width, picture.height, picture.channels,
-                                          SOIL_CREATE_NEW_ID, TEXTURE_FLAGS);
-        reason = SOIL_last_result();
-        SOIL_free_image_data(picture.pixels);
-        picture.pixels = nullptr;
-    }
+    if (reason == nullptr)
+        texture = makePictureTexture(picture.decoded, reason);
     if (texture == 0) {
-        std::printf("SOIL loading error: '%s'\n", reason);
-        std::fflush(stdout);
+        const std::string line = std::string("SOIL loading error: '") + reason + "'";
+        writeLineWithoutWaiting(line.c_str());
     }
     return texture;
 }

@@ -92,19 +92,7 @@ int reportDisplayLost(Display* display)
     endProcess(STATUS_DISPLAY_LOST);
 }
 
-// GLUT's window status callback: only a hidden window is worth a question.
-void askWhereHiddenWindowStands(int state)
-{
-    if (state == GLUT_HIDDEN)
-        glutGet(GLUT_WINDOW_X);
-}
-
 }  // namespace
-
-void watchWindow()
-{
-    glutWindowStatusFunc(askWhereHiddenWindowStands);
-}
 
 bool openStandardStreams()
 {

@@ -12,9 +12,3 @@ void guardProcess(const char* programName);
 // Gives each closed descriptor among 0, 1 and 2 /dev/null, so that no descriptor opened later (the X
 // connection above all) takes a standard stream's place; false if one could not be given.
 bool openStandardStreams();
-
-// Call once the window is open. A window destroyed from outside is first reported hidden, and GLUT would
-// go on without it for ever, drawing nothing; so whenever the window is hidden the game asks the X server
-// once where it stands: a window that is gone makes the server refuse the request, which ends the game
-// with its status for a refused request. A window merely hidden (iconified, on another desk) answers.
-void watchWindow();

@@ -46,7 +46,7 @@ const char* const MOON = "moonmap1k.jpg";
 const char* const EARTH = "earthmap1k.jpg";
 const char* const SUN = "sunmap.jpg";
 
-enum class Picture { GOOD, MISSING, CORRUPT, EMPTY, PROGRESSIVE, FIFO, DIRECTORY };
+enum class Picture { GOOD, MISSING, CORRUPT, EMPTY, PROGRESSIVE, WIDE_TABLES, FIFO, DIRECTORY, LOOP };
 
 void writePicture(const char* fileName, Picture picture)
 {
@@ -60,13 +60,18 @@ void writePicture(const char* fileName, Picture picture)
         fs::create_directory(fileName);
         return;
     }
+    if (picture == Picture::LOOP) {
+        fs::create_symlink(fileName, fileName);
+        return;
+    }
     std::ofstream file(fileName, std::ios::binary);
     if (picture == Picture::GOOD) {
         file.write(reinterpret_cast<const char*>(tinyJpeg), sizeof tinyJpeg);
     } else if (picture == Picture::CORRUPT) {
         file << "this is no picture at all";
-    } else if (picture == Picture::PROGRESSIVE) {
-        const std::vector<unsigned char> jpeg = makeJpeg(8, 8, 3, JPEG_PROGRESSIVE);
+    } else if (picture == Picture::PROGRESSIVE || picture == Picture::WIDE_TABLES) {
+        const std::vector<unsigned char> jpeg =
+            makeJpeg(8, 8, 3, picture == Picture::PROGRESSIVE ? JPEG_PROGRESSIVE : JPEG_WIDE_TABLES);
         file.write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
     }
 }
@@ -139,6 +144,8 @@ TEST_F(StartUpTextures, EachTextureThatFailsPrintsOneLineWithItsOwnReason)
     const std::string notAPicture = "SOIL loading error: 'Image not of any known type, or corrupt'\n";
     const std::string notAFile = "SOIL loading error: 'Not a regular file'\n";
     const std::string progressive = "SOIL loading error: 'Progressive JPEG not supported'\n";
+    const std::string wideTables = "SOIL loading error: 'JPEG with 16-bit quantisation tables not supported'\n";
+    const std::string loop = "SOIL loading error: 'Too many levels of symbolic links'\n";
     struct Case {
         const char* what;
         Picture moon, earth, sun;
@@ -159,6 +166,10 @@ TEST_F(StartUpTextures, EachTextureThatFailsPrintsOneLineWithItsOwnReason)
         {"moon a FIFO", Picture::FIFO, Picture::GOOD, Picture::GOOD, notAFile},
         {"earth a directory, sun progressive", Picture::GOOD, Picture::DIRECTORY, Picture::PROGRESSIVE,
          notAFile + progressive},
+        // Valid, but SOIL's decoder calls it corrupt.
+        {"moon with 16-bit quantisation tables", Picture::WIDE_TABLES, Picture::GOOD, Picture::GOOD, wideTables},
+        // A file that is there but cannot be opened is not called missing.
+        {"sun a loop of symbolic links", Picture::GOOD, Picture::GOOD, Picture::LOOP, loop},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,22 +5,6 @@
 # game's window destroyed from outside ends it with status 6 and Xlib's report of the refused request.
 source "$(dirname "$0")/lib.sh"
 
-# expect_x_failure STATUS PATTERN WHEN: the game ends by itself with STATUS and a line of Xlib's matching
-# PATTERN on standard error (Xlib ends its lines with a carriage return).
-expect_x_failure() {
-  wait_for_end "$3"
-  [ "$game_status" -eq "$1" ] || fail "the game ended with status $game_status $3, not $1"
-  local message
-  message=$(tr -d '\r' <"$WORK/stderr" | grep -E "^($2)\$") || fail "no message from Xlib on standard error"
-  step "$3: status $1 after: $message"
-}
-
-# expect_lost WHEN: status 5 and Xlib's message for a broken connection.
-expect_lost() {
-  expect_x_failure 5 'X connection to :[0-9]+ broken \(explicit kill or server shutdown\)\.|XIO:  fatal IO error [0-9]+ .* on X server ":[0-9]+"' \
-    "X connection broken $1"
-}
-
 stop_display() {
   kill "$xvfb_pid"
   wait "$xvfb_pid" 2>/dev/null || true
@@ -36,7 +20,7 @@ expect_lost "by the desktop in play"
 start_game "$ORBELLAN_ASSETS"
 wait_for_game
 xdotool windowclose "$WINDOW"
-expect_x_failure 6 'X Error of failed request: .*' "window destroyed from outside in play"
+expect_refused "window destroyed from outside in play"
 
 start_game "$ORBELLAN_ASSETS"
 wait_for_game

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,12 +18,17 @@
 #include <string>
 #include <vector>
 
+#include <SOIL/SOIL.h>
+
 #include "app/asset_check.h"
 #include "support/test_pictures.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+
+// The user id of nobody on Debian, who owns nothing.
+constexpr uid_t NOBODY = 65534;
 
 // Where the baseline start-of-frame marker (FF C0) of a JPEG stands.
 size_t frameMarker(const Bytes& jpeg)
@@ -172,6 +178,8 @@ TEST(AssetCheck, TexturesSoilCannotTakeSafelyAreRefusedWithTheirReason)
         {"arithmetic-coded", makeJpeg(16, 8, 3, JPEG_ARITHMETIC), "Arithmetic-coded JPEG not supported"},
         {"CMYK", makeJpeg(16, 8, 4), "CMYK JPEG not supported"},
         {"12-bit samples", withPrecision(good, 12), "12-bit JPEG not supported"},
+        {"16-bit quantisation tables", makeJpeg(16, 8, 3, JPEG_WIDE_TABLES),
+         "JPEG with 16-bit quantisation tables not supported"},
         {"lossless", withProcess(good, 0xC3), "Lossless or hierarchical JPEG not supported"},
         {"one pixel wider than the largest texture", makeJpeg(MAX_TEXTURE_SIDE + 1, 2, 1), tooLarge},
         {"one pixel taller than the largest texture", makeJpeg(2, MAX_TEXTURE_SIDE + 1, 1), tooLarge},
@@ -179,6 +187,26 @@ TEST(AssetCheck, TexturesSoilCannotTakeSafelyAreRefusedWithTheirReason)
     };
     for (const auto& c : cases)
         EXPECT_EQ(jpegReason(c.bytes), c.reason) << c.what;
+}
+
+// The valid kinds refused above are refused because SOIL's own decoder cannot read them, not out of
+// caution: handed the bytes, it fails on each.
+TEST(AssetCheck, TheValidKindsRefusedAreKindsSoilCannotRead)
+{
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"progressive", makeJpeg(16, 8, 3, JPEG_PROGRESSIVE)},
+        {"16-bit quantisation tables", makeJpeg(16, 8, 3, JPEG_WIDE_TABLES)},
+    };
+    for (const auto& c : cases) {
+        int width = 0, height = 0, channels = 0;
+        unsigned char* pixels = SOIL_load_image_from_memory(c.bytes.data(), static_cast<int>(c.bytes.size()),
+                                                            &width, &height, &channels, SOIL_LOAD_AUTO);
+        EXPECT_EQ(pixels, nullptr) << c.what;
+        SOIL_free_image_data(pixels);
+    }
 }
 
 TEST(AssetCheck, PlainPcmWavesArePassed)
@@ -282,6 +310,14 @@ TEST(AssetCheck, OnlyRegularFilesAreReadAndEveryRefusalSaysWhy)
     ASSERT_EQ(mkfifo((dir / "fifo.jpg").c_str(), 0600), 0);
     fs::create_symlink(dir / "fifo.jpg", dir / "link to a fifo.jpg");
     fs::create_directory(dir / "directory.jpg");
+    fs::create_symlink("loop b.jpg", dir / "loop a.jpg");
+    fs::create_symlink("loop a.jpg", dir / "loop b.jpg");
+    fs::copy_file(dir / "regular.jpg", dir / "unreadable.jpg");
+    fs::permissions(dir / "unreadable.jpg", fs::perms::none);
+    // The unreadable file is read as a user the permissions bind (root reads it anyway): the directory
+    // lets everyone in, so what refuses it is the file's own permissions.
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
     const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -295,10 +331,14 @@ TEST(AssetCheck, OnlyRegularFilesAreReadAndEveryRefusalSaysWhy)
         fs::path path;
         std::string reason;
         Bytes bytes;
+        bool unprivileged = false;
     } cases[] = {
         {dir / "regular.jpg", "read", picture},
         {dir / "empty.jpg", "read", {}},
+        // Only a missing file gets SOIL's words; one that is there but cannot be opened says why.
         {dir / "missing.jpg", "Unable to open file", {}},
+        {dir / "unreadable.jpg", "Permission denied", {}, true},
+        {dir / "loop a.jpg", "Too many levels of symbolic links", {}},
         {dir / "fifo.jpg", notRegular, {}},
         {dir / "link to a fifo.jpg", notRegular, {}},
         {dir / "directory.jpg", notRegular, {}},
@@ -307,11 +347,22 @@ TEST(AssetCheck, OnlyRegularFilesAreReadAndEveryRefusalSaysWhy)
         {dir / "sparse.jpg", "File too large", {}},
     };
     Bytes bytes{1, 2, 3};
+    const bool root = geteuid() == 0;
     for (const auto& c : cases) {
+        // As root, the unprivileged case is checked as the user nobody: the effective user id alone
+        // changes, and changes back.
+        const bool switchUser = c.unprivileged && root;
+        if (switchUser) {
+            ASSERT_EQ(seteuid(NOBODY), 0) << "cannot act as the user nobody: " << std::strerror(errno);
+        }
         const char* refusal = readAssetFileRefusal(c.path.c_str(), bytes);
+        const bool read = readAssetFile(c.path.c_str(), bytes);
+        if (switchUser) {
+            ASSERT_EQ(seteuid(0), 0);
+        }
         EXPECT_EQ(refusal == nullptr ? "read" : refusal, c.reason) << c.path;
         EXPECT_EQ(bytes, c.bytes) << c.path;
-        EXPECT_EQ(readAssetFile(c.path.c_str(), bytes), refusal == nullptr) << c.path;
+        EXPECT_EQ(read, refusal == nullptr) << c.path;
     }
     close(listener);
     fs::remove_all(dir);

@@ -1,29 +1,13 @@
 #include "support/gl_context.h"
 
 #include <GL/freeglut.h>
-#include <dlfcn.h>
-#include <link.h>
-
-#include <cstring>
 
 #include "app/frame.h"
 #include "app/game_state.h"
 #include "app/random.h"
+#include "support/gl_driver.h"
 
 namespace {
-
-// Keeps the loaded GL driver mapped until the process ends, so that the leak checker of the sanitizer
-// build can name (and the suppressions can match) what the driver keeps allocated at exit.
-void pinGlDriver()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr)
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
 
 bool contextMade = false;
 int windowWidth = 0;

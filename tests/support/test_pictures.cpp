@@ -22,6 +22,8 @@ std::vector<unsigned char> makeJpeg(int width, int height, int components, JpegK
     if (kind == JPEG_PROGRESSIVE)
         jpeg_simple_progression(&info);
     info.arith_code = kind == JPEG_ARITHMETIC;
+    if (kind == JPEG_WIDE_TABLES)
+        jpeg_set_quality(&info, 20, FALSE);
     jpeg_start_compress(&info, TRUE);
     std::vector<unsigned char> row(static_cast<size_t>(width) * components);
     while (info.next_scanline < info.image_height) {

@@ -7,6 +7,8 @@ enum JpegKind {
     JPEG_BASELINE,     // what SOIL reads: sequential, Huffman-coded
     JPEG_PROGRESSIVE,  // valid, but SOIL's decoder cannot read it
     JPEG_ARITHMETIC,   // valid, arithmetic-coded: neither can it read this
+    JPEG_WIDE_TABLES,  // valid, baseline, but at a quality so low that its quantisation tables have 16-bit
+                       // entries (as `cjpeg -quality 20` writes it): SOIL calls it corrupt
 };
 
 // A gradient picture of the given sides; one component is grey, three RGB, four CMYK.

@@ -1,0 +1,46 @@
+# A throwaway Wine prefix for running Windows programs in the tests: made on first use, and removed, with
+# every Wine process in it, when the script that sourced this ends (wine_prefix_remove, also on failure).
+# Sourced by bash scripts; by hand:  . tests/windows/wine_lib.sh; wine_prefix_create; wine_run prog.exe
+#   WINE                  the 64-bit Wine loader (default /usr/lib/wine/wine64)
+#   WINEPREFIX            set by wine_prefix_create: the prefix, a fresh directory under $TMPDIR
+# Programs run with WINEDEBUG=-all (Wine's own chatter would bury the program's) and without the Mono and
+# Gecko installers a new prefix would otherwise offer.
+
+WINE=${WINE:-/usr/lib/wine/wine64}
+WINESERVER=${WINESERVER:-$(dirname "$WINE")/wineserver}
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+# Wine's device manager asks the session bus for disks; with no bus to ask, the D-Bus library would start a
+# bus daemon of its own that outlives the tests.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+wine_prefix_owned=
+
+# Makes a fresh prefix (some 8 s) and keeps a wineserver for it while the script runs, so that each program
+# started in it does not wait for a server to start.
+wine_prefix_create() {
+  WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/orbellan-wine.XXXXXX")
+  export WINEPREFIX
+  wine_prefix_owned=$WINEPREFIX
+  # One sound device that takes every sound and plays it nowhere, whatever sound cards the machine has or
+  # lacks: programs in the prefix play their sounds (and ALSA finds nothing to complain of on their
+  # standard error).
+  printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$WINEPREFIX/asound.conf"
+  export ALSA_CONFIG_PATH=$WINEPREFIX/asound.conf
+  "$WINESERVER" -p
+  "$WINE" wineboot --init >/dev/null 2>&1
+}
+
+# Ends every Wine process of the prefix, waits for its server to go, and removes the prefix.
+wine_prefix_remove() {
+  [ -n "$wine_prefix_owned" ] || return 0
+  WINEPREFIX=$wine_prefix_owned "$WINESERVER" -k 2>/dev/null || true
+  WINEPREFIX=$wine_prefix_owned timeout 20 "$WINESERVER" -w 2>/dev/null || true
+  rm -rf "$wine_prefix_owned"
+  wine_prefix_owned=
+}
+
+# wine_run PROGRAM.exe [ARG...]: runs a Windows program in the prefix; its status is the program's.
+wine_run() {
+  "$WINE" "$@"
+}
