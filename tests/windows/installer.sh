@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The Windows installer as a player meets it, under Wine on a private Xvfb, in a Wine prefix of its own that
-# is removed afterwards (its wineserver ended):
+# The Windows installer as a player meets it, under Wine on a private Xvfb, in a throwaway Wine prefix
+# (tests/windows/wine_lib.sh) removed afterwards with every Wine process in it:
 #   - the packages are made from GAME.exe (packaging/windows/make-packages.sh, with ICON when given); the
 #     zip holds the game and its six files in one folder, the game the same bytes as the installer's;
 #   - a silent install (/S) puts the game and its six files in Program Files, a Start-menu shortcut and
@@ -18,36 +18,53 @@ game_exe=$(readlink -f "$1")
 icon=("${@:2}")
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
-WINE=${WINE:-/usr/lib/wine/wine64}
-WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
-# Wine runs the game: the e2e library starts "$ORBELLAN_GAME" with the game's arguments.
-export ORBELLAN_GAME=$WINE ORBELLAN_ASSETS=$source_dir/assets
+# Wine runs the game (tests/windows/wine_game): the e2e library starts "$ORBELLAN_GAME" with its arguments.
+export ORBELLAN_GAME=$here/wine_game ORBELLAN_ASSETS=$source_dir/assets
+# shellcheck source=wine_lib.sh
+source "$here/wine_lib.sh"
 # shellcheck source=../e2e/lib.sh
 source "$source_dir/tests/e2e/lib.sh"
-
-# The prefix and the home Wine writes into are throwaway; the prefix is removed even when the test fails
-# (WORK keeps only the screenshots and logs then).
-PREFIX_HOME=$(mktemp -d "${TMPDIR:-/tmp}/orbellan-installer.XXXXXX")
-export WINEPREFIX=$PREFIX_HOME/prefix WINEARCH=win64 WINEDEBUG=-all HOME=$PREFIX_HOME/home
-export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
-# No Mono or Gecko installer prompts, no host menu entries for the shortcut, no session bus started.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" DBUS_SESSION_BUS_ADDRESS=disabled:
+# Wine starts slower than the game does.
+LIFETIME_SECONDS=600
+# What Wine writes outside the prefix goes to a home of the test's own, and the shortcut makes no menu
+# entry on this machine's desktop.
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_DATA_HOME=$WORK/home/.local/share
+export XDG_CACHE_HOME=$WORK/home/.cache WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 mkdir -p "$HOME"
-remove_prefix() {
-  timeout 30 "$WINESERVER" -k 2>/dev/null || true
-  timeout 30 "$WINESERVER" -w 2>/dev/null || true
-  rm -rf "$PREFIX_HOME"
-}
-trap 'status=$?; remove_prefix; (exit $status); cleanup' EXIT
 
-# wine_run WHAT COMMAND...: a Windows program to its end, within WAIT_SECONDS; fails on a non-zero status.
-wine_run() {
-  local what=$1
-  shift
-  timeout "$WAIT_SECONDS" "$WINE" "$@" >"$WORK/wine.out" 2>&1 || fail "$what: status $? ($(tail -n 3 "$WORK/wine.out"))"
+# The end-to-end library's clean-up first (the game, then the X server), then every Wine process.
+end_test() {
+  local status=$?
+  set +e
+  (exit "$status")
+  cleanup
+  wine_prefix_remove
+  exit "$status"
 }
-# Every process of the prefix has ended (an NSIS uninstaller runs on from a copy of itself in TEMP).
-wine_settle() { timeout "$WAIT_SECONDS" "$WINESERVER" -w || fail "the prefix's programs still run after ${WAIT_SECONDS}s"; }
+trap end_test EXIT
+
+# wine_step WHAT COMMAND...: a Windows program run to its end within WAIT_SECONDS; fails unless it ends with 0.
+wine_step() {
+  local what=$1 status=0
+  shift
+  timeout "$WAIT_SECONDS" "$WINE" "$@" >"$WORK/wine.out" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || fail "$what: status $status ($(tail -n 3 "$WORK/wine.out"))"
+}
+# An NSIS uninstaller copies itself to TEMP and runs on from there (as ~nsuN.tmp\Un.exe) after the program
+# that was started has ended.
+uninstaller_copy_runs() {
+  local pid
+  for pid in $(pgrep -f 'nsu[0-9]*\.tmp' || true); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}
+
+# The whole registry as Windows sees it (the server keeps it in memory while the prefix is in use).
+registry_names_game() {
+  wine_step "exporting the registry" regedit /E "$("$WINE" winepath -w "$WORK/registry.reg" 2>/dev/null)"
+  iconv -f UTF-16LE -t UTF-8 "$WORK/registry.reg" | grep -i orbellan
+}
 
 step "packages from $game_exe"
 packages=$(SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date +%s)} \
@@ -64,8 +81,7 @@ unzipped=$(cd "$WORK/portable/$top" && LC_ALL=C ls | sort | xargs)
 [ "$unzipped" = "$expected" ] || fail "the zip holds '$unzipped', not '$expected'"
 start_display
 step "a fresh Wine prefix"
-wine_run "wineboot" wineboot -i
-wine_settle
+wine_prefix_create
 drive_files() { (cd "$WINEPREFIX" && find drive_c | LC_ALL=C sort); }
 drive_files >"$WORK/drive-before"
 
@@ -74,8 +90,7 @@ shortcut=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orbellan'
 
 step "silent install of $(basename "$setup")"
-wine_run "the silent install" "$setup" /S
-wine_settle
+wine_step "the silent install" "$setup" /S
 installed=$(cd "$install_dir" 2>/dev/null && LC_ALL=C ls | sort | xargs) || fail "nothing in $install_dir"
 [ "$installed" = "$expected uninstall.exe" ] || fail "installed files: '$installed', not '$expected uninstall.exe'"
 for file in $expected; do
@@ -107,6 +122,7 @@ NoRepair|0x1
 EOF_VALUES
 size=$(value EstimatedSize)
 [ $((size)) -gt 500 ] || fail "uninstall entry: EstimatedSize is '$size' KiB, less than the files take"
+registry_names_game >/dev/null || fail "the exported registry does not name the installed game"
 step "installed: $expected uninstall.exe, the shortcut and the uninstall entry; the zip holds the same"
 
 # The shortcut starts the game in its install folder, where it finds its files.
@@ -116,7 +132,8 @@ directory=$(sed -n 's/^directory=//p' "$WORK/shortcut")
 [ "$target" = "$windows_dir\\orbellan.exe" ] || fail "the shortcut starts '$target'"
 [ "$directory" = "$windows_dir" ] || fail "the shortcut starts in '$directory'"
 step "the shortcut starts $target in $directory"
-start_game "$("$WINE" winepath -u "$directory" 2>/dev/null)" -- "$target"
+export ORBELLAN_WINDOWS_EXE=$target
+start_game "$("$WINE" winepath -u "$directory" 2>/dev/null)"
 wait_for_game
 wait_until "frames to be drawn (two screenshots differ)" frames_move
 end_with_escape
@@ -124,19 +141,18 @@ end_with_escape
 step "silent uninstall, as Apps & features runs it"
 uninstaller=$(value QuietUninstallString)
 eval "uninstall=($(sed 's/\\/\\\\/g' <<<"$uninstaller"))"
-wine_run "the silent uninstall" "${uninstall[@]}"
-wine_settle
+wine_step "the silent uninstall" "${uninstall[@]}"
+wait_until "the uninstaller's copy in TEMP to finish" eval '! uninstaller_copy_runs'
 [ ! -e "$install_dir" ] || fail "the install folder is still there: $(ls "$install_dir")"
 [ ! -e "$shortcut" ] || fail "the Start-menu shortcut is still there"
 ! "$WINE" reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstall entry is still in the registry"
 step "restarting Windows, which deletes what the uninstaller left to it"
-wine_run "the restart" wineboot -r
-wine_settle
+wine_step "the restart" wineboot -r
 drive_files >"$WORK/drive-after"
 left=$(LC_ALL=C comm -13 "$WORK/drive-before" "$WORK/drive-after" | grep -v '^drive_c/users/[^/]*/Temp/~nsu[0-9]*\.tmp$' || true)
 [ -z "$left" ] || fail "left on the prefix's drive: $left"
 gone=$(LC_ALL=C comm -23 "$WORK/drive-before" "$WORK/drive-after")
 [ -z "$gone" ] || fail "gone from the prefix's drive: $gone"
-left=$(grep -i orbellan "$WINEPREFIX"/*.reg || true)
+left=$(registry_names_game || true)
 [ -z "$left" ] || fail "the registry still names the game: $left"
 step "uninstalled: the prefix's drive is as before the install, and no registry value names the game"
