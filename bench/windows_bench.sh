@@ -6,8 +6,8 @@
 #     reports of drawing requests, so both are counted the same way); the ratio Windows/Linux;
 #   - start-up to the first pixel on the screen (bench/first_pixel.c), Wine's server already running in its
 #     prefix as Windows' services are on a booted machine.
-# Both games read the same six files from assets/; neither has a sound device here. The Wine prefix is a
-# throwaway one, removed afterwards with its server.
+# Both games read the same six files from assets/ and play their sounds into the same silent device. The
+# Wine prefix is a throwaway one (tests/windows/wine_lib.sh), removed afterwards with its server.
 # Usage: bench/windows_bench.sh LINUX_BUILD WINDOWS_EXE OUT.json [ROUNDS (5)]
 #   LINUX_BUILD holds orbellan and the bench tools first_pixel and windows_frame_count.
 set -euo pipefail
@@ -19,17 +19,17 @@ rounds=${4:-5}
 settle=${SETTLE:-3}
 measure=${MEASURE:-10}
 title="VELDRAN - Project - Orbellan"
-WINE=${WINE:-/usr/lib/wine/wine64}
-WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
+# shellcheck source=../tests/windows/wine_lib.sh
+source tests/windows/wine_lib.sh
 mkdir -p "$(dirname "$out")"
 work=$(mktemp -d "${TMPDIR:-/tmp}/orbellan-windows-bench.XXXXXX")
 xvfb_pid=
 game_pid=
 cleanup() {
-  [ -z "$game_pid" ] || { kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; }
-  timeout 30 "$WINESERVER" -k 2>/dev/null || true
-  timeout 30 "$WINESERVER" -w 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
+  set +e
+  [ -z "$game_pid" ] || { kill "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; }
+  wine_prefix_remove
+  [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -44,15 +44,14 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "windows_bench: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$work/display")" LIBGL_ALWAYS_SOFTWARE=1 DBUS_SESSION_BUS_ADDRESS=disabled:
 unset SDL_AUDIODRIVER
-# Wine writes only into the throwaway prefix and home, and offers no Mono or Gecko installers.
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all HOME=$work/home
-export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# What Wine writes outside its throwaway prefix goes to a home of the bench's own.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+export XDG_CACHE_HOME=$work/home/.cache WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 mkdir -p "$HOME"
 echo "== a Wine prefix for the bench, its server kept running"
-"$WINE" wineboot -i >/dev/null 2>&1
-"$WINESERVER" -w
-"$WINESERVER" -p
+# It also gives both games the same silent sound device (ALSA's null device, ALSA_CONFIG_PATH), so both
+# play their sounds.
+wine_prefix_create
 
 linux=("$build/orbellan")
 windows=("$WINE" "$exe")
