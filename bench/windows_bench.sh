@@ -6,8 +6,8 @@
 #     reports of drawing requests, so both are counted the same way); the ratio Windows/Linux;
 #   - start-up to the first pixel on the screen (bench/first_pixel.c), Wine's server already running in its
 #     prefix as Windows' services are on a booted machine.
-# Both games read the same six files from assets/ and play their sounds into the same silent device. The
-# Wine prefix is a throwaway one (tests/windows/wine_lib.sh), removed afterwards with its server.
+# Both games read the same six files from assets/; neither has a sound device. The Wine prefix is a
+# throwaway one (tests/windows/wine_lib.sh), removed afterwards with its server.
 # Usage: bench/windows_bench.sh LINUX_BUILD WINDOWS_EXE OUT.json [ROUNDS (5)]
 #   LINUX_BUILD holds orbellan and the bench tools first_pixel and windows_frame_count.
 set -euo pipefail
@@ -49,9 +49,11 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/ho
 export XDG_CACHE_HOME=$work/home/.cache WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 mkdir -p "$HOME"
 echo "== a Wine prefix for the bench, its server kept running"
-# It also gives both games the same silent sound device (ALSA's null device, ALSA_CONFIG_PATH), so both
-# play their sounds.
 wine_prefix_create
+# Neither game gets a sound device, as none is on this machine: with the prefix's silent ALSA device the
+# Linux game's first pixel came seconds later (4 to 24 s against about 1 s, on a busy machine), which would
+# be measured instead of the platforms.
+unset ALSA_CONFIG_PATH
 
 linux=("$build/orbellan")
 windows=("$WINE" "$exe")
@@ -75,7 +77,9 @@ fps() {
 first_pixel() {
   local name=$1
   shift
-  echo "$name start_ms $("$build/bench/first_pixel" "$assets" "$@")" >>"$work/results"
+  local ms
+  ms=$("$build/bench/first_pixel" "$assets" "$@") || { echo "windows_bench: $name: no first pixel" >&2; exit 1; }
+  echo "$name start_ms $ms" >>"$work/results"
 }
 
 : >"$work/results"
