@@ -8,14 +8,16 @@
 #     prefix as Windows' services are on a booted machine.
 # Both games read the same six files from assets/; neither has a sound device. The Wine prefix is a
 # throwaway one (tests/windows/wine_lib.sh), removed afterwards with its server.
-# Usage: bench/windows_bench.sh LINUX_BUILD WINDOWS_EXE OUT.json [ROUNDS (5)]
-#   LINUX_BUILD holds orbellan and the bench tools first_pixel and windows_frame_count.
+# Prints the figures (progress goes to standard error).
+# Usage: bench/windows_bench.sh LINUX_BUILD WINDOWS_EXE OUT.json [ROUNDS (5)]; SETTLE (3) and MEASURE (10)
+# seconds tune each run. LINUX_BUILD holds orbellan and the bench tools first_pixel and windows_frame_count.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+[ $# -ge 3 ] || { echo "usage: $0 LINUX_BUILD WINDOWS_EXE OUT.json [ROUNDS]" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 exe=$(readlink -f "$2")
-out=$3
+out=$(realpath -m "$3")
 rounds=${4:-5}
+cd "$(dirname "$0")/.."
 settle=${SETTLE:-3}
 measure=${MEASURE:-10}
 title="VELDRAN - Project - Orbellan"
@@ -48,7 +50,7 @@ unset SDL_AUDIODRIVER
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 export XDG_CACHE_HOME=$work/home/.cache WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 mkdir -p "$HOME"
-echo "== a Wine prefix for the bench, its server kept running"
+echo "== a Wine prefix for the bench, its server kept running" >&2
 wine_prefix_create
 # Neither game gets a sound device, as none is on this machine: with the prefix's silent ALSA device the
 # Linux game's first pixel came seconds later (4 to 24 s against about 1 s, on a busy machine), which would
@@ -83,7 +85,7 @@ first_pixel() {
 }
 
 : >"$work/results"
-echo "== $rounds interleaved rounds after a warm-up: ${settle}s to settle, then ${measure}s counted; start-up"
+echo "== $rounds interleaved rounds after a warm-up: ${settle}s to settle, then ${measure}s counted; start-up" >&2
 for ((round = 0; round <= rounds; round++)); do
   fps linux "${linux[@]}"
   fps windows "${windows[@]}"
@@ -91,7 +93,7 @@ for ((round = 0; round <= rounds; round++)); do
   first_pixel windows "${windows[@]}"
   # Round 0 warms the file cache and Wine's prefix.
   [ "$round" -gt 0 ] || : >"$work/results"
-  echo "   round $round done"
+  echo "   round $round done" >&2
 done
 
 python3 - "$work/results" "$out" "$rounds" "$settle" "$measure" <<'PY'
