@@ -20,7 +20,7 @@ target_compile_definitions(orbellan_testsupport PUBLIC
 # The game's rules, drawing and icon: no test here reaches past the game's own code and GL.
 set(orbellan_windows_unit_tests
   random icon_art game_state collisions bursts recharge laser_fire enemy_waves new_game mouse
-  frame stars planets particles smoke)
+  frame stars planets particles smoke picture_texture)
 foreach(test ${orbellan_windows_unit_tests})
   add_executable(${test}_test ${tests}/${test}_test.cpp)
   target_link_libraries(${test}_test PRIVATE orbellan_testsupport ${ORBELLAN_WINDOWS_PREFIX}/lib/libgtest_main.a

@@ -2,10 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include <jpeglib.h>
 
-std::vector<unsigned char> makeJpeg(int width, int height, int components, JpegKind kind)
+namespace {
+
+// A JPEG of the given kind whose sample i of row y is value(i, y).
+std::vector<unsigned char> compress(int width, int height, int components, JpegKind kind,
+                                    const std::function<unsigned char(size_t, unsigned)>& value)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
@@ -28,7 +33,7 @@ std::vector<unsigned char> makeJpeg(int width, int height, int components, JpegK
     std::vector<unsigned char> row(static_cast<size_t>(width) * components);
     while (info.next_scanline < info.image_height) {
         for (size_t i = 0; i < row.size(); ++i)
-            row[i] = static_cast<unsigned char>(i * 7 + info.next_scanline * 3);
+            row[i] = value(i, info.next_scanline);
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
@@ -37,4 +42,18 @@ std::vector<unsigned char> makeJpeg(int width, int height, int components, JpegK
     jpeg_destroy_compress(&info);
     std::free(buffer);
     return jpeg;
+}
+
+}  // namespace
+
+std::vector<unsigned char> makeJpeg(int width, int height, int components, JpegKind kind)
+{
+    return compress(width, height, components, kind,
+                    [](size_t i, unsigned y) { return static_cast<unsigned char>(i * 7 + y * 3); });
+}
+
+std::vector<unsigned char> makeTwoToneJpeg(int width, int height)
+{
+    return compress(width, height, 3, JPEG_BASELINE,
+                    [height](size_t, unsigned y) { return static_cast<unsigned char>(y < unsigned(height) / 2 ? 0 : 255); });
 }

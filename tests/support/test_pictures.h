@@ -13,3 +13,7 @@ enum JpegKind {
 
 // A gradient picture of the given sides; one component is grey, three RGB, four CMYK.
 std::vector<unsigned char> makeJpeg(int width, int height, int components, JpegKind kind = JPEG_BASELINE);
+
+// An RGB picture black in its top half and white in its bottom half; a height that is a multiple of 32
+// puts the edge between JPEG's blocks, so both halves decode flat.
+std::vector<unsigned char> makeTwoToneJpeg(int width, int height);

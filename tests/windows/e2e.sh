@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # orbellan.exe under Wine on a private Xvfb, driven like the Linux game (tests/e2e/lib.sh) in one throwaway
-# Wine prefix: it draws frames, the arrow keys move the ship, Ctrl+[ does not end it and Esc ends it with
-# status 1; a missing texture gives its one line and the game plays on; a corrupt wave is silent and the
-# game fires and plays on.
+# Wine prefix: it draws frames, the arrow keys move the ship, it fires and plays its sounds, only the Esc
+# key itself ends it, with status 1; a GLUT option without its value gives GLUT's message and status 4; a
+# missing texture gives its one line and the game plays on; a corrupt wave is silent and the game fires
+# and plays on; with standard output a full pipe nobody reads, the lines about missing textures never hold
+# the game up; minimised by a window manager it takes next to no CPU, and draws again when restored.
 #   ORBELLAN_WINDOWS_EXE=build-windows/game/orbellan.exe ORBELLAN_ASSETS=assets tests/windows/e2e.sh
 set -euo pipefail
 windows_dir=$(cd "$(dirname "$0")" && pwd)
@@ -73,12 +75,44 @@ moved_right() { ship_centre && [ $((SHIP_X - from_x)) -ge 40 ]; }
 press Right Right Right Right
 wait_until "4 x Right to move the ship" moved_right
 step "4 x Right: the ship from x $from_x to $SHIP_X"
-press ctrl+bracketleft
+# Each shot plays Laser.wav on the prefix's sound device.
+press space space space
+sleep 0.5
+expect_running "after firing"
+# Only the Esc key itself ends the game. Windows types nothing for Ctrl+3 (nor does the game do anything);
+# Ctrl+keypad 3 chooses hard as 3 does (the HUD's difficulty line turns from green to red); Ctrl+[ and
+# Ctrl+{, which type Esc's code, do nothing.
+difficulty_region="290 50 520 100"
+difficulty_is() {
+  local other count rest
+  if [ "$1" = red ]; then other=green; else other=red; fi
+  shot difficulty
+  read -r count rest < <(pixels blob "$1" $difficulty_region difficulty)
+  [ "$count" -gt 100 ] || return 1
+  read -r count rest < <(pixels blob "$other" $difficulty_region difficulty)
+  [ "$count" -eq 0 ]
+}
+wait_until "the difficulty line in green: easy" difficulty_is green
+press ctrl+KP_3
+wait_until "the difficulty line in red after Ctrl+keypad 3: hard" difficulty_is red
+press 1
+wait_until "the difficulty line in green after 1" difficulty_is green
+press ctrl+3 ctrl+bracketleft ctrl+braceleft
 sleep 1
-expect_running "after Ctrl+["
+expect_running "after Ctrl+3, Ctrl+[ and Ctrl+{"
+wait_until "the difficulty line still green after Ctrl+3, Ctrl+[ and Ctrl+{" difficulty_is green
+step "Ctrl+keypad 3 chose hard; Ctrl+3, Ctrl+[ and Ctrl+{ did nothing"
 [ ! -s "$WORK/stdout" ] || fail "the game printed on standard output"
 stderr_clean || fail "the game printed on standard error"
-end_with_escape
+step "the window's client area:$(xwininfo -id "$WINDOW" | grep -E "Absolute|Width|Height" | tr -s " " | paste -sd " " -)"
+end_with_escape ctrl+Escape
+
+step "-- a GLUT option without its value"
+status=0
+(cd "$ORBELLAN_ASSETS" && timeout 60 "$ORBELLAN_GAME" -display >"$WORK/stdout" 2>"$WORK/stderr") || status=$?
+[ "$status" -eq 4 ] || fail "-display without a name ended the game with status $status, not 4"
+grep -q "display parameter must be followed by display name" "$WORK/stderr" || fail "GLUT's message is missing"
+step "-display without a name: GLUT's message and status 4"
 
 step "-- the moon's texture missing"
 dir=$WORK/no_moon
@@ -116,3 +150,67 @@ expect_running "with a corrupt wave"
 stderr_clean || fail "the game printed on standard error"
 step "the corrupt wave is refused in silence; the game fires and plays on"
 end_with_escape
+
+step "-- no textures, and standard output a full pipe nobody reads"
+empty=$WORK/empty
+mkdir "$empty"
+# A pipe whose reading end stays open and is never read, filled up to the brim through a non-blocking
+# descriptor of its own, so the game's standard output is the ordinary, blocking one.
+mkfifo "$WORK/pipe"
+exec 4<>"$WORK/pipe"
+"$PYTHON" - "$WORK/pipe" <<'FILL'
+import os, sys
+end = os.open(sys.argv[1], os.O_WRONLY | os.O_NONBLOCK)
+try:
+    while True:
+        os.write(end, b"x" * 4096)
+except BlockingIOError:
+    pass
+FILL
+GAME_STDOUT=4 start_game "$empty"
+wait_for_game
+wait_until "frames to follow one another" frames_move
+press space Right
+expect_running "with standard output a full pipe"
+stderr_clean || fail "the game printed on standard error"
+step "with standard output a full pipe nobody reads, the game draws and plays"
+end_with_escape
+exec 4<&-
+
+step "-- minimised by a window manager (twm)"
+# cpu_ticks: the user and system ticks the game has taken so far; the game is the child of the `timeout`
+# that start_game runs.
+cpu_ticks() {
+  local process
+  process=$(pgrep -P "$game_pid" | head -n 1)
+  [ -n "$process" ] || fail "no game process under $game_pid"
+  awk '{print $14 + $15}' "/proc/$process/stat"
+}
+ticks_over_3s() {
+  local before
+  before=$(cpu_ticks)
+  sleep 3
+  echo $(($(cpu_ticks) - before))
+}
+# Only the server's own fonts exist on a bare Xvfb, and twm gives up without its default ones.
+printf '%s\n' 'RandomPlacement' 'UsePPosition "on"' 'NoGrabServer' 'TitleFont "fixed"' 'ResizeFont "fixed"' \
+  'MenuFont "fixed"' 'IconFont "fixed"' 'IconManagerFont "fixed"' >"$WORK/twmrc"
+# The window manager ends with the X server, should this script end first.
+timeout "$LIFETIME_SECONDS" env LANG=C LC_ALL=C twm -f "$WORK/twmrc" 2>"$WORK/twm.log" &
+twm_pid=$!
+start_game "$ORBELLAN_ASSETS"
+wait_for_game
+visible=$(ticks_over_3s)
+timeout 10 xdotool windowminimize --sync "$WINDOW" || fail "twm did not minimise the window"
+expect_running "after twm minimised its window"
+sleep 0.5
+hidden=$(ticks_over_3s)
+step "CPU ticks in 3 s: $visible on screen in play, $hidden minimised"
+[ $((hidden * 10)) -le "$visible" ] || fail "minimised, the game took $hidden ticks, not far below the $visible in play"
+xdotool windowmap --sync "$WINDOW"
+timeout 10 xdotool windowfocus --sync "$WINDOW"
+wait_until "frames to follow one another" frames_move
+step "restored, it draws again"
+end_with_escape
+kill "$twm_pid"
+wait "$twm_pid" 2>/dev/null || true
