@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Prints the closing summary of scripts/bench from the result files in one directory: the frame against
 its bare calls (medians and spread of the interleaved repetitions), the rule passes, start-up, the
-allocation and file-open counts, the CPU while the window is hidden, and the profile when there is one.
+allocation and file-open counts, the CPU while the window is hidden, the Windows game under Wine against the
+Linux game, and the profile when there is one.
 Usage: summary.py RESULTS_DIR"""
 import json
 import os
@@ -42,7 +43,8 @@ if display and bare:
     ratios = sorted(x / y for x, y in zip(display[0], bare[0]))
     print(f"  worst-case frame / bare calls = {d / b:.3f} (target <= 1.05); per repetition pair "
           f"{ratios[0]:.3f}..{ratios[-1]:.3f}")
-for name in ("startup.txt", "startup_steps.txt", "play_count.txt", "strace_summary.txt", "hidden_cpu.txt", "profile.txt", "cold_frames.txt"):
+for name in ("startup.txt", "startup_steps.txt", "play_count.txt", "strace_summary.txt", "hidden_cpu.txt", "windows.txt",
+             "profile.txt", "cold_frames.txt"):
     text = read(name)
     if text:
         lines = text.splitlines()

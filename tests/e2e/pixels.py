@@ -40,25 +40,28 @@ class Screenshot:
         byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
         red_mask, green_mask, blue_mask = header[14:17]
         colours = header[19]
-        if pixmap_format != 2 or bits_per_pixel != 32 or (red_mask, green_mask, blue_mask) != (
+        # With Wine's windows on it, the X server dumps the screen 3 bytes a pixel instead of 4.
+        if pixmap_format != 2 or bits_per_pixel not in (24, 32) or (red_mask, green_mask, blue_mask) != (
             0xFF0000,
             0xFF00,
             0xFF,
         ):
-            raise SystemExit(f"pixels.py: {path}: only 32-bit true-colour dumps are read")
+            raise SystemExit(f"pixels.py: {path}: only 24- and 32-bit true-colour dumps are read")
         self.width, self.height = width, height
         self.bytes_per_line = bytes_per_line
         self.pixels = data[header_size + colours * 12:]
-        # Byte offsets of red, green and blue inside one 4-byte pixel.
-        self.offsets = (2, 1, 0) if byte_order == 0 else (1, 2, 3)
+        self.step = bits_per_pixel // 8
+        # Byte offsets of red, green and blue inside one pixel.
+        self.offsets = (2, 1, 0) if byte_order == 0 else (self.step - 3, self.step - 2, self.step - 1)
 
     def rows(self, region):
         """Yields (y, x0, reds, greens, blues) for every row of the region."""
         x0, y0, x1, y1 = clip(region, self.width, self.height)
         ro, go, bo = self.offsets
+        step = self.step
         for y in range(y0, y1):
-            row = self.pixels[y * self.bytes_per_line + 4 * x0:y * self.bytes_per_line + 4 * x1]
-            yield y, x0, row[ro::4], row[go::4], row[bo::4]
+            row = self.pixels[y * self.bytes_per_line + step * x0:y * self.bytes_per_line + step * x1]
+            yield y, x0, row[ro::step], row[go::step], row[bo::step]
 
 
 def clip(region, width, height):

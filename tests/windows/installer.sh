@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# The Windows installer as a player meets it, under Wine on a private Xvfb, in a throwaway Wine prefix
+# (tests/windows/wine_lib.sh) removed afterwards with every Wine process in it:
+#   - the packages are made from GAME.exe (packaging/windows/make-packages.sh, with ICON when given); the
+#     zip holds the game and its six files in one folder, the game the same bytes as the installer's;
+#   - a silent install (/S) puts the game and its six files in Program Files, a Start-menu shortcut and
+#     the Apps & features entry, with the values Windows shows;
+#   - the game started as the shortcut starts it (its target, in its working directory) draws frames and
+#     ends with Esc, status 1;
+#   - the entry's QuietUninstallString, run as Windows runs it, removes everything: after the restart that
+#     deletes the uninstaller's own copy in TEMP (NSIS leaves it to Windows), the prefix's drive holds the
+#     files it held before the install, and the registry names the game nowhere. Only the empty folder the
+#     copy ran from stays in TEMP, as it does on Windows.
+# Usage: tests/windows/installer.sh GAME.exe [ICON.ico]
+set -euo pipefail
+[ $# -eq 1 ] || [ $# -eq 2 ] || { echo "usage: $0 GAME.exe [ICON.ico]" >&2; exit 2; }
+game_exe=$(readlink -f "$1")
+icon=("${@:2}")
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+# Wine runs the game (tests/windows/wine_game): the e2e library starts "$ORBELLAN_GAME" with its arguments.
+export ORBELLAN_GAME=$here/wine_game ORBELLAN_ASSETS=$source_dir/assets
+# shellcheck source=wine_lib.sh
+source "$here/wine_lib.sh"
+# shellcheck source=../e2e/lib.sh
+source "$source_dir/tests/e2e/lib.sh"
+# Wine starts slower than the game does.
+LIFETIME_SECONDS=600
+# What Wine writes outside the prefix goes to a home of the test's own, and the shortcut makes no menu
+# entry on this machine's desktop.
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_DATA_HOME=$WORK/home/.local/share
+export XDG_CACHE_HOME=$WORK/home/.cache WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+mkdir -p "$HOME"
+
+# The end-to-end library's clean-up first (the game, then the X server), then every Wine process.
+end_test() {
+  local status=$?
+  set +e
+  (exit "$status")
+  cleanup
+  wine_prefix_remove
+  exit "$status"
+}
+trap end_test EXIT
+
+# wine_step WHAT COMMAND...: a Windows program run to its end within WAIT_SECONDS; fails unless it ends with 0.
+wine_step() {
+  local what=$1 status=0
+  shift
+  timeout "$WAIT_SECONDS" "$WINE" "$@" >"$WORK/wine.out" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || fail "$what: status $status ($(tail -n 3 "$WORK/wine.out"))"
+}
+# An NSIS uninstaller copies itself to TEMP and runs on from there (as ~nsuN.tmp\Un.exe) after the program
+# that was started has ended.
+uninstaller_copy_runs() {
+  local pid
+  for pid in $(pgrep -f 'nsu[0-9]*\.tmp' || true); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}
+
+# The whole registry as Windows sees it (the server keeps it in memory while the prefix is in use).
+registry_names_game() {
+  wine_step "exporting the registry" regedit /E "$("$WINE" winepath -w "$WORK/registry.reg" 2>/dev/null)"
+  iconv -f UTF-16LE -t UTF-8 "$WORK/registry.reg" | grep -i orbellan
+}
+
+step "packages from $game_exe"
+packages=$(SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date +%s)} \
+  "$source_dir/packaging/windows/make-packages.sh" "$game_exe" "$WORK/packages" "${icon[@]}") ||
+  fail "the packages could not be made"
+setup=$(head -n 1 <<<"$packages")
+portable=$(tail -n 1 <<<"$packages")
+expected="Destruct.wav EnergyBang.wav Laser.wav earthmap1k.jpg moonmap1k.jpg orbellan.exe sunmap.jpg"
+mkdir "$WORK/portable"
+unzip -q "$portable" -d "$WORK/portable" || fail "$portable does not unzip"
+top=$(cd "$WORK/portable" && ls)
+[ "$top" = "$(basename "$portable" .zip)" ] || fail "the zip's top folder is '$top'"
+unzipped=$(cd "$WORK/portable/$top" && LC_ALL=C ls | sort | xargs)
+[ "$unzipped" = "$expected" ] || fail "the zip holds '$unzipped', not '$expected'"
+start_display
+step "a fresh Wine prefix"
+wine_prefix_create
+drive_files() { (cd "$WINEPREFIX" && find drive_c | LC_ALL=C sort); }
+drive_files >"$WORK/drive-before"
+
+install_dir=$WINEPREFIX/drive_c/Program\ Files/Orbellan
+shortcut=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Orbellan.lnk
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orbellan'
+
+step "silent install of $(basename "$setup")"
+wine_step "the silent install" "$setup" /S
+installed=$(cd "$install_dir" 2>/dev/null && LC_ALL=C ls | sort | xargs) || fail "nothing in $install_dir"
+[ "$installed" = "$expected uninstall.exe" ] || fail "installed files: '$installed', not '$expected uninstall.exe'"
+for file in $expected; do
+  cmp -s "$install_dir/$file" "$WORK/portable/$top/$file" || fail "the installed $file is not the zip's"
+done
+for asset in moonmap1k.jpg earthmap1k.jpg sunmap.jpg Laser.wav EnergyBang.wav Destruct.wav; do
+  cmp -s "$install_dir/$asset" "$source_dir/assets/$asset" || fail "the installed $asset is not the game's"
+done
+[ -f "$shortcut" ] || fail "no Start-menu shortcut at $shortcut"
+
+# The Apps & features entry, as the registry's 64-bit view holds it.
+"$WINE" reg query "$uninstall_key" 2>/dev/null | tr -d '\r' >"$WORK/entry" || fail "no uninstall entry $uninstall_key"
+value() { awk -v name="$1" '$1 == name { sub(/^ *[^ ]+ +[^ ]+ +/, ""); print }' "$WORK/entry"; }
+version=$(sed -n 's/^set(ORBELLAN_VERSION \([0-9.]*\))$/\1/p' "$source_dir/CMakeLists.txt" \
+  "$source_dir/packaging/CMakeLists.txt" | head -n 1)
+windows_dir='C:\Program Files\Orbellan'
+while IFS='|' read -r name want; do
+  got=$(value "$name")
+  [ "$got" = "$want" ] || fail "uninstall entry: $name is '$got', not '$want'"
+done <<EOF_VALUES
+DisplayName|Orbellan
+DisplayVersion|$version
+Publisher|Marovek
+DisplayIcon|$windows_dir\\orbellan.exe,0
+UninstallString|"$windows_dir\\uninstall.exe"
+QuietUninstallString|"$windows_dir\\uninstall.exe" /S
+NoModify|0x1
+NoRepair|0x1
+EOF_VALUES
+size=$(value EstimatedSize)
+[ $((size)) -gt 500 ] || fail "uninstall entry: EstimatedSize is '$size' KiB, less than the files take"
+registry_names_game >/dev/null || fail "the exported registry does not name the installed game"
+step "installed: $expected uninstall.exe, the shortcut and the uninstall entry; the zip holds the same"
+
+# The shortcut starts the game in its install folder, where it finds its files.
+python3 "$here/installer_shortcut.py" "$shortcut" >"$WORK/shortcut" || fail "the shortcut cannot be read"
+target=$(sed -n 's/^target=//p' "$WORK/shortcut")
+directory=$(sed -n 's/^directory=//p' "$WORK/shortcut")
+[ "$target" = "$windows_dir\\orbellan.exe" ] || fail "the shortcut starts '$target'"
+[ "$directory" = "$windows_dir" ] || fail "the shortcut starts in '$directory'"
+step "the shortcut starts $target in $directory"
+export ORBELLAN_WINDOWS_EXE=$target
+start_game "$("$WINE" winepath -u "$directory" 2>/dev/null)"
+wait_for_game
+wait_until "frames to be drawn (two screenshots differ)" frames_move
+end_with_escape
+
+step "silent uninstall, as Apps & features runs it"
+uninstaller=$(value QuietUninstallString)
+eval "uninstall=($(sed 's/\\/\\\\/g' <<<"$uninstaller"))"
+wine_step "the silent uninstall" "${uninstall[@]}"
+wait_until "the uninstaller's copy in TEMP to finish" eval '! uninstaller_copy_runs'
+[ ! -e "$install_dir" ] || fail "the install folder is still there: $(ls "$install_dir")"
+[ ! -e "$shortcut" ] || fail "the Start-menu shortcut is still there"
+! "$WINE" reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstall entry is still in the registry"
+step "restarting Windows, which deletes what the uninstaller left to it"
+wine_step "the restart" wineboot -r
+drive_files >"$WORK/drive-after"
+left=$(LC_ALL=C comm -13 "$WORK/drive-before" "$WORK/drive-after" | grep -v '^drive_c/users/[^/]*/Temp/~nsu[0-9]*\.tmp$' || true)
+[ -z "$left" ] || fail "left on the prefix's drive: $left"
+gone=$(LC_ALL=C comm -23 "$WORK/drive-before" "$WORK/drive-after")
+[ -z "$gone" ] || fail "gone from the prefix's drive: $gone"
+left=$(registry_names_game || true)
+[ -z "$left" ] || fail "the registry still names the game: $left"
+step "uninstalled: the prefix's drive is as before the install, and no registry value names the game"
