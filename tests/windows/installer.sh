@@ -26,11 +26,6 @@ source "$here/wine_lib.sh"
 source "$source_dir/tests/e2e/lib.sh"
 # Wine starts slower than the game does.
 LIFETIME_SECONDS=600
-# What Wine writes outside the prefix goes to a home of the test's own, and the shortcut makes no menu
-# entry on this machine's desktop.
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_DATA_HOME=$WORK/home/.local/share
-export XDG_CACHE_HOME=$WORK/home/.cache WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
-mkdir -p "$HOME"
 
 # The end-to-end library's clean-up first (the game, then the X server), then every Wine process.
 end_test() {
