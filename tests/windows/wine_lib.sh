@@ -11,8 +11,10 @@
 WINE=${WINE:-/usr/lib/wine/wine64}
 WINESERVER=${WINESERVER:-$(dirname "$WINE")/wineserver}
 export WINEDEBUG=-all
-# winemenubuilder would write menu entries and file associations for the desktop into the home.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# winemenubuilder would write menu entries and file associations for the desktop into the home, and
+# Wine's PulseAudio driver would leave a runtime directory in /tmp outside a session: sound goes to the
+# prefix's own silent ALSA device instead.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winepulse.drv=d"
 export WINEARCH=win64
 # Wine's device manager asks the session bus for disks; with no bus to ask, the D-Bus library would start a
 # bus daemon of its own that outlives the tests.
@@ -28,7 +30,9 @@ wine_prefix_create() {
   # keeps the user's untouched.
   export HOME=$wine_prefix_owned/home
   export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
-  mkdir -p "$WINEPREFIX" "$HOME"
+  # The server keeps its socket in a directory under TMPDIR that outlives it: here, inside the prefix's.
+  export TMPDIR=$wine_prefix_owned/tmp
+  mkdir -p "$WINEPREFIX" "$HOME" "$TMPDIR"
   # One sound device that takes every sound and plays it nowhere, whatever sound cards the machine has or
   # lacks: programs in the prefix play their sounds (and ALSA finds nothing to complain of on their
   # standard error).
