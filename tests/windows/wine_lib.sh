@@ -30,9 +30,13 @@ wine_prefix_create() {
   # keeps the user's untouched.
   export HOME=$wine_prefix_owned/home
   export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
-  # The server keeps its socket in a directory under TMPDIR that outlives it: here, inside the prefix's.
+  # The server keeps its socket in a directory under TMPDIR that outlives it, and every Wine program must
+  # be given the same TMPDIR to find the server: here, inside the prefix's directory. Whatever else runs
+  # meanwhile gets it too, a build as another user among them: like /tmp, anyone may use it.
   export TMPDIR=$wine_prefix_owned/tmp
   mkdir -p "$WINEPREFIX" "$HOME" "$TMPDIR"
+  chmod 711 "$wine_prefix_owned"
+  chmod 1777 "$TMPDIR"
   # One sound device that takes every sound and plays it nowhere, whatever sound cards the machine has or
   # lacks: programs in the prefix play their sounds (and ALSA finds nothing to complain of on their
   # standard error).
