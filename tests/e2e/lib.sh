@@ -83,6 +83,23 @@ start_display() {
   step "Xvfb on $DISPLAY"
 }
 
+# open_full_pipe N: opens this shell's descriptor N on a pipe whose reading end stays open and is never
+# read, filled up to the brim. It is filled through a non-blocking descriptor of its own, so a game given
+# descriptor N (GAME_STDOUT=N) gets the ordinary, blocking one.
+open_full_pipe() {
+  mkfifo "$WORK/pipe"
+  eval "exec $1<>\"\$WORK/pipe\""
+  "$PYTHON" - "$WORK/pipe" <<'FILL'
+import os, sys
+end = os.open(sys.argv[1], os.O_WRONLY | os.O_NONBLOCK)
+try:
+    while True:
+        os.write(end, b"x" * 4096)
+except BlockingIOError:
+    pass
+FILL
+}
+
 # start_game DIRECTORY [NAME=VALUE...] [COMMAND ARG...] [-- GAME ARG...]: starts the game in DIRECTORY with
 # extra environment (and through COMMAND, such as strace, when one is given), its standard output and error
 # going to $WORK/stdout and $WORK/stderr. GAME_STDOUT=closed starts it with standard output closed;

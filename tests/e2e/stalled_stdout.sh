@@ -8,19 +8,7 @@ empty=$WORK/empty
 mkdir "$empty"
 start_display
 
-# A pipe whose reading end stays open and is never read, filled up to the brim. It is filled through a
-# non-blocking descriptor of its own, so the game's standard output is the ordinary, blocking one.
-mkfifo "$WORK/pipe"
-exec 4<>"$WORK/pipe"
-"$PYTHON" - "$WORK/pipe" <<'FILL'
-import os, sys
-end = os.open(sys.argv[1], os.O_WRONLY | os.O_NONBLOCK)
-try:
-    while True:
-        os.write(end, b"x" * 4096)
-except BlockingIOError:
-    pass
-FILL
+open_full_pipe 4
 GAME_STDOUT=4 start_game "$empty"
 wait_for_game
 wait_until "frames to follow one another" frames_move
