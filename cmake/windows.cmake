@@ -25,6 +25,8 @@ target_link_libraries(orbellan_windows_libraries INTERFACE
 add_library(orbellan_core STATIC
   ${ORBELLAN_GAME_SOURCES}
   platform/icon_art.cpp
+  platform/glut_error.cpp
+  platform/sound_requests.cpp
   platform/windows/asset_file.cpp
   platform/windows/frame_pause.cpp
   platform/windows/hidden_window.cpp

@@ -1,4 +1,5 @@
 #include "platform/sound.h"
+#include "platform/sound_requests.h"
 
 // clang-format off
 #include <windows.h>
@@ -34,9 +35,6 @@ bool audioOpen = false;
 // sees it set also sees the waves.
 std::atomic<bool> soundStarted{false};
 bool startUpBegun = false;
-
-long requestCount = 0;
-const char* lastRequest = "";
 
 // The sound system's start-up, on a thread of its own. Each wave is read and checked once here: PlaySound
 // plays it from these very bytes, so nothing is read from disk during play and the system's wave parser
@@ -75,8 +73,7 @@ void initSound()
 
 void playSound(const char* fileName)
 {
-    ++requestCount;
-    lastRequest = fileName;
+    noteSoundRequest(fileName);
     if (!soundStarted.load(std::memory_order_acquire) || !audioOpen)
         return;
     for (const Wave& wave : waves) {
@@ -100,14 +97,4 @@ void waitForSound()
         return;
     while (!soundReady())
         Sleep(1);
-}
-
-long soundRequestCount()
-{
-    return requestCount;
-}
-
-const char* lastSoundRequested()
-{
-    return lastRequest;
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/exit_status.h"
+#include "platform/glut_error.h"
 
 namespace {
 
@@ -47,11 +48,7 @@ int glutErrorStatus(const char* format)
 // Esc. GLUT carries on when this returns, so it never does.
 void reportGlutError(const char* format, va_list arguments)
 {
-    std::fputs("freeglut ", stderr);
-    if (gameName != nullptr)
-        std::fprintf(stderr, "(%s): ", gameName);
-    std::vfprintf(stderr, format, arguments);
-    std::fputc('\n', stderr);
+    writeGlutError(gameName, format, arguments);
     endProcess(glutErrorStatus(format));
 }
 

@@ -1,4 +1,5 @@
 #include "platform/sound.h"
+#include "platform/sound_requests.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -31,9 +32,6 @@ bool audioOpen = false;
 // sees it set also sees the waves and the open device.
 std::atomic<bool> soundStarted{false};
 bool startUpBegun = false;
-
-long requestCount = 0;
-const char* lastRequest = "";
 
 void discardSdlMessage(void*, int, SDL_LogPriority, const char*)
 {
@@ -147,8 +145,7 @@ void initSound()
 
 void playSound(const char* fileName)
 {
-    ++requestCount;
-    lastRequest = fileName;
+    noteSoundRequest(fileName);
     if (!soundStarted.load(std::memory_order_acquire) || !audioOpen)
         return;
     for (const Wave& wave : waves) {
@@ -172,14 +169,4 @@ void waitForSound()
     const timespec millisecond = {0, 1000000};
     while (!soundReady())
         nanosleep(&millisecond, nullptr);
-}
-
-long soundRequestCount()
-{
-    return requestCount;
-}
-
-const char* lastSoundRequested()
-{
-    return lastRequest;
 }
