@@ -28,10 +28,12 @@ add_library(orbellan_core STATIC
   platform/glut_error.cpp
   platform/sound_requests.cpp
   platform/windows/asset_file.cpp
+  platform/windows/display_wait.cpp
   platform/windows/frame_pause.cpp
   platform/windows/hidden_window.cpp
   platform/windows/picture_texture.cpp
   platform/windows/process_guard.cpp
+  platform/windows/shader_cache.cpp
   platform/windows/sound.cpp
   platform/windows/standard_output.cpp
   platform/windows/threads.cpp

@@ -1,0 +1,92 @@
+#include "platform/display_wait.h"
+
+#include <X11/Xlib.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/exit_status.h"
+
+namespace {
+
+// From connecting to the open window, a live display answers a handful of round trips, and the game loads
+// the GL driver (Mesa's software renderer reads some 140 MB of libraries). Here that takes 0.1 to 0.3 s,
+// and some 2 s in the sanitizer build on a loaded machine; a cold start from a slow disk adds a few
+// seconds, a forwarded display a few tenths per round trip. A display still silent after this long does
+// not answer.
+constexpr unsigned DISPLAY_WAIT_SECONDS = 20;
+
+// The line is made before the wait begins: when the wait runs out, the main thread may be anywhere inside
+// Xlib or the C library, and only a write and _exit are safe to call.
+char silentDisplayLine[512];
+size_t silentDisplayLineLength = 0;
+
+struct sigaction previousAlarmAction;
+sigset_t previousSignalMask;
+bool waitBounded = false;
+
+void endSilentDisplay(int)
+{
+    const ssize_t written = write(STDERR_FILENO, silentDisplayLine, silentDisplayLineLength);
+    static_cast<void>(written);
+    _exit(STATUS_NO_DISPLAY);
+}
+
+// The display GLUT will connect to: the last -display among the arguments, as GLUT takes it, else Xlib's
+// own choice (DISPLAY).
+const char* displayName(int argc, char** argv)
+{
+    const char* named = nullptr;
+    for (int index = 1; index + 1 < argc; ++index) {
+        if (std::strcmp(argv[index], "-display") == 0)
+            named = argv[index + 1];
+    }
+    return XDisplayName(named);
+}
+
+void makeSilentDisplayLine(const char* programName, const char* display)
+{
+    const int length = std::snprintf(silentDisplayLine, sizeof silentDisplayLine,
+                                     "%s: no answer from the X display '%s' in %u seconds\n", programName,
+                                     display, DISPLAY_WAIT_SECONDS);
+    if (length < 0) {
+        silentDisplayLineLength = 0;
+        return;
+    }
+    // A name too long for the line is cut short; the line still ends.
+    silentDisplayLineLength = std::min(static_cast<size_t>(length), sizeof silentDisplayLine - 1);
+    silentDisplayLine[silentDisplayLineLength - 1] = '\n';
+}
+
+}  // namespace
+
+void boundDisplayWait(int argc, char** argv)
+{
+    makeSilentDisplayLine(argc > 0 && argv[0] != nullptr ? argv[0] : "orbellan", displayName(argc, argv));
+    struct sigaction action {};
+    action.sa_handler = endSilentDisplay;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGALRM, &action, &previousAlarmAction);
+    // A launcher may hand the game a blocked alarm signal; the game's other threads block it for good, so
+    // it reaches this one.
+    sigset_t alarmOnly;
+    sigemptyset(&alarmOnly);
+    sigaddset(&alarmOnly, SIGALRM);
+    pthread_sigmask(SIG_UNBLOCK, &alarmOnly, &previousSignalMask);
+    alarm(DISPLAY_WAIT_SECONDS);
+    waitBounded = true;
+}
+
+void displayAnswered()
+{
+    if (!waitBounded)
+        return;
+    alarm(0);
+    sigaction(SIGALRM, &previousAlarmAction, nullptr);
+    pthread_sigmask(SIG_SETMASK, &previousSignalMask, nullptr);
+    waitBounded = false;
+}
