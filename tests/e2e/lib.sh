@@ -22,6 +22,9 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/orbellan-e2e.XXXXXX")
 xvfb_pid=
 game_pid=
 game_status=
+# Commands a scenario adds to run on every way out, once the game and the X server are stopped: a listener
+# of its own to stop, a filesystem to unmount.
+cleanup_commands=()
 
 cleanup() {
   local status=$?
@@ -33,6 +36,10 @@ cleanup() {
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
+  local command
+  for command in "${cleanup_commands[@]}"; do
+    eval "$command" || true
+  done
   if [ "$status" -eq 0 ]; then
     rm -rf "$WORK"
   else
