@@ -1,6 +1,6 @@
 // Times the game's own steps between exec and the first frame, each once in a fresh process (as start-up
-// meets it) and then as the median of further runs: the first star field and wave, naming the window (class
-// and icon), and for each picture our check (read and decode through libjpeg-turbo) against SOIL's own
+// meets it) and then as the median of further runs: the look at the disk under Mesa's shader cache, the first
+// star field and wave, naming the window (class and icon), and for each picture our check (read and decode through libjpeg-turbo) against SOIL's own
 // load with the game's flags. Shows what is ours and what would be saved by moving it off the main thread.
 // Usage: orbellan_startup_steps [RUNS]   (in the asset directory; needs an X display)
 #include <GL/freeglut.h>
@@ -15,6 +15,7 @@
 #include "app/asset_check.h"
 #include "app/new_game.h"
 #include "app/startup.h"
+#include "platform/shader_cache.h"
 #include "platform/window_identity.h"
 #include "sim/enemy_waves.h"
 
@@ -51,6 +52,8 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     glutInit(&argc, argv);
     std::printf("startup_steps: the game's own start-up steps (%d runs after the first)\n", runs);
+    // The first run finds the cache the way start-up does, with the password database not yet read.
+    timeStep("room under the shader cache", runs, [] { keepShaderCacheOffFullDisk(); });
     timeStep("first star field and wave", runs, [] {
         initStars();
         spawnWave();
