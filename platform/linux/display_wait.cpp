@@ -13,11 +13,11 @@
 
 namespace {
 
-// From connecting to the open window, a live display answers a handful of round trips, and the game loads
-// the GL driver (Mesa's software renderer reads some 140 MB of libraries). Here that takes 0.1 to 0.3 s,
-// and some 2 s in the sanitizer build on a loaded machine; a cold start from a slow disk adds a few
-// seconds, a forwarded display a few tenths per round trip. A display still silent after this long does
-// not answer.
+// From connecting to the open window, a live display answers a handful of round trips while the game
+// loads the GL driver (Mesa's software renderer maps some 140 MB of libraries): 0.2 s here, 0.5 s at worst
+// in the sanitizer build on 2 cores at a load of 10. A cold start from a slow disk adds a few seconds, a
+// display forwarded from afar a few tenths per round trip. A display still silent after many times all of
+// that does not answer, and the player learns why before giving up on a game that shows nothing.
 constexpr unsigned DISPLAY_WAIT_SECONDS = 20;
 
 // The line is made before the wait begins: when the wait runs out, the main thread may be anywhere inside

@@ -35,9 +35,10 @@ cleanup_commands=("umount /etc/passwd" "${cleanup_commands[@]}")
 [ "$(getent passwd "$(id -u)" | cut -d: -f6)" = "$FULL/home" ] || fail "the password database kept its home"
 step "a full filesystem at $FULL, one with room at $ROOMY"
 
-# Each case: where the cache is pointed, and the directory Mesa makes there when the cache is on.
+# Each case: where the cache is pointed (Mesa's own directory comes before the desktop's), the directory
+# Mesa makes there when the cache is on, and whether it should be.
 cases=(
-  "MESA_SHADER_CACHE_DIR=$FULL/cache|$FULL/cache/mesa_shader_cache|off"
+  "MESA_SHADER_CACHE_DIR=$FULL/cache XDG_CACHE_HOME=$ROOMY|$FULL/cache/mesa_shader_cache|off"
   "XDG_CACHE_HOME=$FULL/not/made/yet|$FULL/not/made/yet/mesa_shader_cache|off"
   "|$FULL/home/.cache/mesa_shader_cache|off"
   "XDG_CACHE_HOME=$ROOMY|$ROOMY/mesa_shader_cache|on"
@@ -45,7 +46,8 @@ cases=(
 start_display
 for case in "${cases[@]}"; do
   IFS='|' read -r setting cache expected <<<"$case"
-  start_game "$ORBELLAN_ASSETS" ${setting:+"$setting"}
+  read -ra settings <<<"$setting"
+  start_game "$ORBELLAN_ASSETS" "${settings[@]}"
   wait_for_game
   wait_until "frames to follow one another" frames_move
   end_with_escape
