@@ -48,4 +48,4 @@ for name in ("startup.txt", "startup_steps.txt", "play_count.txt", "strace_summa
     text = read(name)
     if text:
         lines = text.splitlines()
-        print("\n".join(lines[:{"play_count.txt": 3, "startup_steps.txt": 15}.get(name, 14)]))
+        print("\n".join(lines[:{"play_count.txt": 3, "startup_steps.txt": 16}.get(name, 14)]))

@@ -29,10 +29,19 @@ struct sigaction previousAlarmAction;
 sigset_t previousSignalMask;
 bool waitBounded = false;
 
+// A standard error that takes nothing more (a full pipe nobody reads) gets this long for the line; then the
+// next alarm, which may interrupt the handler that sets it, ends the game without it.
+constexpr unsigned LINE_WAIT_SECONDS = 1;
+volatile sig_atomic_t lineOnItsWay = 0;
+
 void endSilentDisplay(int)
 {
-    const ssize_t written = write(STDERR_FILENO, silentDisplayLine, silentDisplayLineLength);
-    static_cast<void>(written);
+    if (!lineOnItsWay) {
+        lineOnItsWay = 1;
+        alarm(LINE_WAIT_SECONDS);
+        const ssize_t written = write(STDERR_FILENO, silentDisplayLine, silentDisplayLineLength);
+        static_cast<void>(written);
+    }
     _exit(STATUS_NO_DISPLAY);
 }
 
@@ -69,6 +78,7 @@ void boundDisplayWait(int argc, char** argv)
     makeSilentDisplayLine(argc > 0 && argv[0] != nullptr ? argv[0] : "orbellan", displayName(argc, argv));
     struct sigaction action {};
     action.sa_handler = endSilentDisplay;
+    action.sa_flags = SA_NODEFER;
     sigemptyset(&action.sa_mask);
     sigaction(SIGALRM, &action, &previousAlarmAction);
     // A launcher may hand the game a blocked alarm signal; the game's other threads block it for good, so
