@@ -21,12 +21,15 @@ constexpr unsigned long long SHADER_CACHE_ROOM_BYTES = 4ull << 20;
 
 constexpr const char* CACHE_DIRECTORY_NAME = "/mesa_shader_cache";
 
-// Mesa's own order: a directory of its own, the desktop's cache directory, else the cache in the home of
-// the password database (not HOME). Empty when Mesa would keep no cache: a variable set but empty makes it
-// give the cache up.
+// Mesa's own order: a directory of its own (under its older name too), the desktop's cache directory, else
+// the cache in the home of the password database (not HOME). Empty when Mesa would keep no cache: a
+// variable set but empty makes it give the cache up.
 std::string shaderCacheDirectory()
 {
-    if (const char* directory = std::getenv("MESA_SHADER_CACHE_DIR"))
+    const char* directory = std::getenv("MESA_SHADER_CACHE_DIR");
+    if (directory == nullptr)
+        directory = std::getenv("MESA_GLSL_CACHE_DIR");
+    if (directory != nullptr)
         return *directory != '\0' ? std::string(directory) + CACHE_DIRECTORY_NAME : std::string();
     if (const char* cacheHome = std::getenv("XDG_CACHE_HOME"))
         return *cacheHome != '\0' ? std::string(cacheHome) + CACHE_DIRECTORY_NAME : std::string();
@@ -62,6 +65,7 @@ bool roomAt(std::string directory, unsigned long long& bytes)
     return true;
 }
 
+// The player has turned the cache off already: there is no disk to look at, nor one to wait for.
 bool cacheTurnedOff()
 {
     const char* disabled = std::getenv("MESA_SHADER_CACHE_DISABLE");
