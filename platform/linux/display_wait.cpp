@@ -81,8 +81,8 @@ void boundDisplayWait(int argc, char** argv)
     action.sa_flags = SA_NODEFER;
     sigemptyset(&action.sa_mask);
     sigaction(SIGALRM, &action, &previousAlarmAction);
-    // A launcher may hand the game a blocked alarm signal; the game's other threads block it for good, so
-    // it reaches this one.
+    // A launcher may hand the game a blocked alarm signal. The game's own threads keep it blocked; should
+    // it reach a thread the GL driver starts meanwhile, the handler ends the game from there just the same.
     sigset_t alarmOnly;
     sigemptyset(&alarmOnly);
     sigaddset(&alarmOnly, SIGALRM);
