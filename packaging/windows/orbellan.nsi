@@ -30,6 +30,10 @@ OutFile "${OUTFILE}"
 !finalize 'python3 "${PE_TOOL}" zero "%1"'
 !uninstfinalize 'python3 "${PE_TOOL}" zero "%1"'
 InstallDir "$PROGRAMFILES64\Orbellan"
+; An upgrade or a second install goes over the copy already installed, wherever the player put it, so that
+; the one Apps & features entry always describes the one copy and its uninstaller removes it whole. /D= on
+; the command line still wins.
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "Orbellan ${VERSION}"
 
 VIProductVersion "${VERSION}.0.0"
