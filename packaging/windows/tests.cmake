@@ -1,7 +1,8 @@
 # The Windows packages' tests, in the Windows build's suite (label windows), included by the Windows build
 # when its tests are on:
 #   windows.installer              the installer under Wine in a throwaway prefix: silent install, the game
-#                                  started as its shortcut starts it, silent uninstall leaving nothing
+#                                  started as its shortcut starts it, silent uninstall leaving nothing; an
+#                                  install into a chosen folder, installed over and moved, then uninstalled
 #   windows.packages_build         scripts/package-windows on a clone of the last commit ...
 #   windows.packages_reproducible  ... and on another clone a minute later as another user: the same bytes
 # The last two need a git checkout, whose last commit dates the zip; they share the Windows libraries
@@ -9,7 +10,7 @@
 set(windows_package_tests ${PROJECT_SOURCE_DIR}/tests/windows)
 add_test(NAME windows.installer
   COMMAND bash ${windows_package_tests}/installer.sh $<TARGET_FILE:orbellan> ${ORBELLAN_ICON_FILE})
-set_tests_properties(windows.installer PROPERTIES LABELS windows TIMEOUT 300)
+set_tests_properties(windows.installer PROPERTIES LABELS windows TIMEOUT 600)
 if(EXISTS ${PROJECT_SOURCE_DIR}/.git)
   set(windows_release_out ${PROJECT_BINARY_DIR}/release-check)
   add_test(NAME windows.packages_build COMMAND bash ${windows_package_tests}/installer_reproducible.sh

@@ -13,7 +13,8 @@
 #     copy ran from stays in TEMP, as it does on Windows.
 #   - the same again in a folder of the player's choosing (/D=, with spaces), installed over by the same
 #     installer without /D: the copy there is mended, nothing goes to Program Files, one entry describes
-#     it, and its uninstaller removes it whole, leaving the player's folder around it.
+#     it; installed again into another chosen folder, the copy moves there whole; its uninstaller removes
+#     it whole, leaving the player's folder around it.
 # Usage: tests/windows/installer.sh GAME.exe [ICON.ico]
 set -euo pipefail
 [ $# -eq 1 ] || [ $# -eq 2 ] || { echo "usage: $0 GAME.exe [ICON.ico]" >&2; exit 2; }
@@ -190,4 +191,11 @@ step "the same installer again, without /D (sunmap.jpg removed from the copy fir
 wine_step "the install over the copy" "$setup" /S
 [ ! -e "$default_dir" ] || fail "the second install went to $default_dir: $(ls "$default_dir")"
 check_installed "$chosen"
+# Another folder chosen for the next install: the copy moves there whole.
+moved='C:\Games\Orbellan moved'
+read -r -a choose <<<"/D=$moved"
+step "the same installer again, /D=$moved"
+wine_step "the install into $moved" "$setup" /S "${choose[@]}"
+[ ! -e "$chosen_dir" ] || fail "the copy in $chosen is still there: $(ls "$chosen_dir")"
+check_installed "$moved"
 uninstall_and_check
