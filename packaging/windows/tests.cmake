@@ -19,5 +19,8 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/.git)
     second ${PROJECT_SOURCE_DIR} ${windows_release_out})
   set_tests_properties(windows.packages_build PROPERTIES FIXTURES_SETUP orbellan_windows_packages)
   set_tests_properties(windows.packages_reproducible PROPERTIES FIXTURES_REQUIRED orbellan_windows_packages)
-  set_tests_properties(windows.packages_build windows.packages_reproducible PROPERTIES LABELS windows TIMEOUT 900)
+  # scripts/package-windows installs what is missing first; inside the suite nothing may touch the package
+  # manager, which could be at work for someone else.
+  set_tests_properties(windows.packages_build windows.packages_reproducible PROPERTIES LABELS windows TIMEOUT 900
+    ENVIRONMENT ORBELLAN_DEPS_INSTALLED=1)
 endif()
