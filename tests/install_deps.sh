@@ -145,12 +145,13 @@ apt-get fails: so does the run|zip absent|FAKE_APT_STATUS=100|100|apt-get -o DPk
 installed before: nothing asked|zip absent|ORBELLAN_DEPS_INSTALLED=1|0||skipped
 EOF
 # The last run's log: ORBELLAN_DEPS_INSTALLED leaves even dpkg-query alone.
-[ -z "$(grep '^dpkg-query' "$log")" ] || fail "installed before: dpkg-query was asked: $(cat "$log")"
+! grep -q '^dpkg-query' "$log" || fail "installed before: dpkg-query was asked: $(cat "$log")"
 
 # A package half-configured while another process holds the lock: install-deps waits; the other process
 # finishes its configuration and lets go; install-deps looks again and has nothing to install.
 hold_lock
 start_install_deps "nsis install ok half-configured"
+# shellcheck disable=SC2016
 wait_for "word of waiting" eval 'grep -q waiting "$work/out" || ! kill -0 "$install_pid" 2>/dev/null'
 kill -0 "$install_pid" 2>/dev/null || fail "a held lock: install-deps ended without waiting: $(cat "$work/out")"
 grep -qF "process $holder_pid holds $lock" "$work/out" || fail "a held lock: the holder is not named: $(cat "$work/out")"
