@@ -54,7 +54,7 @@ wine_step() {
 uninstaller_copy_runs() {
   local pid
   for pid in $(pgrep -f 'nsu[0-9]*\.tmp' || true); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
   done
   return 1
 }
@@ -156,7 +156,10 @@ uninstall_and_check() {
   step "restarting Windows, which deletes what the uninstaller left to it"
   wine_step "the restart" wineboot -r
   drive_files >"$WORK/drive-after"
-  left=$(LC_ALL=C comm -13 "$WORK/drive-before" "$WORK/drive-after" | grep -v '^drive_c/users/[^/]*/Temp/~nsu[0-9]*\.tmp$' || true)
+  # Wine compiles its own .inf files into .pnf caches as it sets up devices, on a loaded machine sometimes
+  # only after the prefix was made; no installer writes them.
+  left=$(LC_ALL=C comm -13 "$WORK/drive-before" "$WORK/drive-after" |
+    grep -v -e '^drive_c/users/[^/]*/Temp/~nsu[0-9]*\.tmp$' -e '^drive_c/windows/inf/[^/]*\.pnf$' || true)
   [ -z "$left" ] || fail "left on the prefix's drive: $left"
   gone=$(LC_ALL=C comm -23 "$WORK/drive-before" "$WORK/drive-after")
   [ -z "$gone" ] || fail "gone from the prefix's drive: $gone"
