@@ -30,6 +30,10 @@ OutFile "${OUTFILE}"
 !finalize 'python3 "${PE_TOOL}" zero "%1"'
 !uninstfinalize 'python3 "${PE_TOOL}" zero "%1"'
 InstallDir "$PROGRAMFILES64\Orbellan"
+; An upgrade or a second install goes over the copy already installed, wherever the player put it, so that
+; the one Apps & features entry always describes the one copy and its uninstaller removes it whole. /D= on
+; the command line, or another folder on the folder page, still wins, and the old copy goes.
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "Orbellan ${VERSION}"
 
 VIProductVersion "${VERSION}.0.0"
@@ -78,6 +82,16 @@ Function .onInit
 FunctionEnd
 
 Section "Orbellan"
+  ; A copy installed before in another folder (the player chose a new one) is first removed by its own
+  ; uninstaller, run in place, so that the one entry still describes the one copy.
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != ""
+  ${AndIf} $0 != $INSTDIR
+  ${AndIf} ${FileExists} "$0\uninstall.exe"
+    ExecWait '"$0\uninstall.exe" /S _?=$0'
+    Delete "$0\uninstall.exe"
+    RMDir "$0"
+  ${EndIf}
   SetOutPath "$INSTDIR"
   !insertmacro ORBELLAN_FILES INSTALL_FILE
   WriteUninstaller "$INSTDIR\uninstall.exe"
