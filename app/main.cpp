@@ -4,6 +4,7 @@
 #include "app/frame.h"
 #include "app/new_game.h"
 #include "app/startup.h"
+#include "platform/gamepad.h"
 #include "platform/hidden_window.h"
 #include "platform/process_guard.h"
 #include "platform/sound.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
     // The sound system starts on a thread of its own and is ready some time after the first frame. It goes
     // first: it settles the environment the audio libraries read before any other thread exists.
     initSound();
+    // Pads are looked for beside the window too.
+    startGamepads();
     // The planet pictures are read and decoded while GLUT connects and the window opens.
     startDecodingTextures();
     glutInit(&argc, argv);

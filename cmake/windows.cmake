@@ -29,6 +29,7 @@ add_library(orbellan_core STATIC
   platform/sound_requests.cpp
   platform/windows/asset_file.cpp
   platform/windows/frame_pause.cpp
+  platform/windows/gamepad.cpp
   platform/windows/hidden_window.cpp
   platform/windows/picture_texture.cpp
   platform/windows/process_guard.cpp
