@@ -58,16 +58,17 @@ void press(const KeyCall& call)
         handleKeyboard(static_cast<unsigned char>(call.key), 0, 0);
 }
 
-// A repeat due while the game stood still (a long frame, a hidden window) is sent once, not made up for
-// with a burst of them.
-bool repeatDue(long long nowMs, long long& nextRepeatMs)
+// The repeats of a held key that came due by `nowMs`; those beyond the most a reading sends are dropped.
+int repeatsDue(long long nowMs, long long& nextRepeatMs)
 {
-    if (nowMs < nextRepeatMs)
-        return false;
-    nextRepeatMs += PAD_REPEAT_INTERVAL_MS;
+    int due = 0;
+    while (nextRepeatMs <= nowMs && due < PAD_MAX_REPEATS_PER_READING) {
+        nextRepeatMs += PAD_REPEAT_INTERVAL_MS;
+        ++due;
+    }
     if (nextRepeatMs <= nowMs)
         nextRepeatMs = nowMs + PAD_REPEAT_INTERVAL_MS;
-    return true;
+    return due;
 }
 
 }  // namespace
@@ -85,8 +86,9 @@ void applyGamepad(const PadState& pad, long long nowMs, PadMemory& memory)
         if (!wasHeld) {
             memory.nextRepeatMs[key] = nowMs + PAD_REPEAT_DELAY_MS;
             press(call);
-        } else if (call.repeats && repeatDue(nowMs, memory.nextRepeatMs[key])) {
-            press(call);
+        } else if (call.repeats) {
+            for (int repeat = repeatsDue(nowMs, memory.nextRepeatMs[key]); repeat > 0; --repeat)
+                press(call);
         }
     }
 }

@@ -28,9 +28,13 @@ enum PadKey {
 // resting stick never moves the ship and one held near the edge does not flutter between the two.
 constexpr float PAD_PUSH = 0.5f;
 constexpr float PAD_LET_GO = 0.35f;
-// A held key repeats as X repeats a held key by default: first after 660 ms, then 25 times a second.
+// A held key repeats as X repeats a held key by default: first after 660 ms, then 25 times a second,
+// however many frames there are in between. A reading sends every repeat that came due since the last,
+// as X queues them, but no more than a quarter of a second's worth: a game that stood still for longer
+// (a hidden window) does not see the ship leap when it goes on.
 constexpr long PAD_REPEAT_DELAY_MS = 660;
 constexpr long PAD_REPEAT_INTERVAL_MS = 40;
+constexpr int PAD_MAX_REPEATS_PER_READING = 6;
 
 // What the pads pressed in earlier frames: which keys are held and when each held key repeats next.
 struct PadMemory {

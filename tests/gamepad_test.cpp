@@ -138,15 +138,16 @@ TEST_F(Gamepad, AHeldKeyStepsOnThePushThenRepeatsAsXRepeatsAHeldKey)
         long heldMs, everyMs;
         float steps;
     };
-    // X repeats a held key first after 660 ms, then every 40 ms.
+    // X repeats a held key first after 660 ms, then every 40 ms, whatever the frame rate.
     const std::vector<Case> table = {
         {"stick tapped", pushing(PAD_LEFT_X, -1.0f), 0, 10, 1},
         {"stick held short of the delay", pushing(PAD_LEFT_X, -1.0f), 650, 10, 1},
         {"stick held to the first repeat", pushing(PAD_LEFT_X, -1.0f), 660, 10, 2},
         {"stick held for a second", pushing(PAD_LEFT_X, -1.0f), 1000, 10, 10},
         {"d-pad held for a second", holding(PAD_DPAD_LEFT), 1000, 10, 10},
-        {"held for a second, slow frames", holding(PAD_DPAD_LEFT), 1000, 50, 8},
-        {"a frame long after: one repeat, no burst", holding(PAD_DPAD_LEFT), 5000, 5000, 2},
+        {"held for a second, 20 frames a second", holding(PAD_DPAD_LEFT), 1000, 50, 10},
+        {"held for a second, 10 frames a second", holding(PAD_DPAD_LEFT), 1000, 100, 10},
+        {"a frame long after: a quarter second of repeats", holding(PAD_DPAD_LEFT), 5000, 5000, 7},
     };
     for (const Case& c : table) {
         resetGame();
