@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# A pad plugged into the real game, through SDL's virtual pads (the preloaded tests/e2e/virtual_pad.cpp):
+# A pad plugged into the real game, through SDL's virtual pads (the preloaded tests/e2e/virtual_pad.cpp,
+# which also counts the game's laser shots where it plays their sound, on SDL's silent dummy device):
 # a stick resting inside the dead zone never moves the ship; pushed for one frame it moves the ship one
-# step, and held it moves it on and on as a held arrow key does; A held keeps firing as held Space does;
-# Start pauses and resumes; Back starts a new game; pads plugged in and removed in play change nothing
-# else, and nothing is printed.
+# step, and held it moves it on and on as a held arrow key does; A fires, and held keeps firing as held
+# Space does; Start pauses and resumes; Back starts a new game; pads plugged in and removed in play change
+# nothing else, and nothing is printed.
 source "$(dirname "$0")/lib.sh"
 
 : "${ORBELLAN_VIRTUAL_PAD:?the virtual pad library}"
@@ -12,10 +13,12 @@ done_file=$WORK/pad-done
 : >"$script"
 sent=0
 
+# Sets SHOTS to the laser shots the game has played so far.
 pad_caught_up() {
   expect_running "while its pad was driven"
-  local carried_out=0
-  read -r carried_out 2>/dev/null <"$done_file" || true
+  local carried_out=0 shots=0
+  read -r carried_out shots 2>/dev/null <"$done_file" || true
+  SHOTS=${shots:-0}
   [ "${carried_out:-0}" -ge "$sent" ]
 }
 
@@ -27,6 +30,16 @@ pad() {
     sent=$((sent + 1))
   done
   wait_until "the game to carry out: $*" pad_caught_up
+}
+
+# pad_hold SECONDS PRESS LET-GO: hands the game PRESS, then LET-GO after SECONDS, as a key held down by
+# xdotool is, and waits until the game has carried out both.
+pad_hold() {
+  echo "$2" >>"$script"
+  sleep "$1"
+  echo "$3" >>"$script"
+  sent=$((sent + 2))
+  wait_until "the game to carry out: $2, then $3" pad_caught_up
 }
 
 # One step of the ship is a quarter of a world unit: some 16 pixels at its distance from the eye.
@@ -50,7 +63,7 @@ moved_steps_x() {
 
 start_display
 # The sanitizers' runtime comes after the preloaded pad, which it is told to accept.
-start_game "$ORBELLAN_ASSETS" LD_PRELOAD="$ORBELLAN_VIRTUAL_PAD" ORBELLAN_VIRTUAL_PAD_SCRIPT="$script" \
+start_game "$ORBELLAN_ASSETS" SDL_AUDIODRIVER=dummy LD_PRELOAD="$ORBELLAN_VIRTUAL_PAD" ORBELLAN_VIRTUAL_PAD_SCRIPT="$script" \
   ORBELLAN_VIRTUAL_PAD_DONE="$done_file" ASAN_OPTIONS=detect_leaks=0:exitcode=86:verify_asan_link_order=0
 wait_for_game
 wait_until "the ship to show" ship_centre
@@ -72,22 +85,20 @@ sleep 0.3
 moved "$STEP_PIXELS" 0 || fail "one frame of the stick pushed right moved the ship to ($SHIP_X, $SHIP_Y), from ($from_x, $from_y)"
 step "stick pushed right for one frame: one step, to ($SHIP_X, $SHIP_Y)"
 
-# Held for a second, the stick steps once, waits as a held key waits, then repeats.
+# Held for 0.9 s, the stick steps once, waits as a held key waits (0.66 s), then repeats 25 times a second.
 from_here
-pad "axis leftx -32767"
-sleep 1
-pad "axis leftx 0"
-wait_until "the held stick to move the ship left" moved_steps_x -4
+pad_hold 0.9 "axis leftx -32767" "axis leftx 0"
+wait_until "the held stick to move the ship left" moved_steps_x -3
 stick_steps=$(((from_x - SHIP_X + STEP_PIXELS / 2) / STEP_PIXELS))
-step "stick held left for a second: $stick_steps steps, to ($SHIP_X, $SHIP_Y)"
-# The same second of the right arrow key held down, repeated by X.
+step "stick held left for 0.9 s: $stick_steps steps, to ($SHIP_X, $SHIP_Y)"
+# The right arrow key held down as long, repeated by X.
 from_here
 xdotool keydown Right
-sleep 1
+sleep 0.9
 xdotool keyup Right
-wait_until "the held arrow key to move the ship right" moved_steps_x 4
+wait_until "the held arrow key to move the ship right" moved_steps_x 3
 key_steps=$(((SHIP_X - from_x + STEP_PIXELS / 2) / STEP_PIXELS))
-step "right arrow held for a second: $key_steps steps, to ($SHIP_X, $SHIP_Y)"
+step "right arrow held for 0.9 s: $key_steps steps, to ($SHIP_X, $SHIP_Y)"
 [ $((stick_steps * 2)) -ge "$key_steps" ] && [ $((key_steps * 2)) -ge "$stick_steps" ] ||
   fail "a held stick made $stick_steps steps where the held arrow key made $key_steps"
 
@@ -96,7 +107,7 @@ back_at_start() { ship_centre && [ "$SHIP_X" -eq "$start_x" ] && [ "$SHIP_Y" -eq
 wait_until "Back to put the ship back in the middle" back_at_start
 step "Back: new game, ship back at ($SHIP_X, $SHIP_Y)"
 
-# Up and to the right with the d-pad, where bolts leaving the ship show between it and the middle.
+# The d-pad steps as the arrow keys do.
 for _ in 1 2 3 4; do
   pad "button up 1" "button up 0" "button right 1" "button right 0"
 done
@@ -104,32 +115,43 @@ from_x=$start_x
 from_y=$start_y
 wait_until "four presses each of up and right on the d-pad to move the ship" moved $((4 * STEP_PIXELS)) $((-4 * STEP_PIXELS))
 step "d-pad: ship at ($SHIP_X, $SHIP_Y)"
-# The half of the bolts' road nearer the ship: a bolt is seen there only in its first frames.
-near_ship=($(((CENTRE_X + SHIP_X) / 2)) $((SHIP_Y - 8)) $((SHIP_X + 8)) $(((SHIP_Y + CENTRE_Y) / 2)))
-# bolts_seen SHOTS: in how many of SHOTS screenshots, a tenth of a second apart, a bolt leaves the ship.
-bolts_seen() {
-  local i names=()
+
+# frames N: lets the game draw N frames; the pad carries out one command per frame.
+frames() {
+  local i
   for i in $(seq "$1"); do
-    shot "bolts-$i"
-    names+=("bolts-$i")
-    sleep 0.1
+    echo "button y 0" >>"$script"
   done
-  local seen=0 count rest
-  while read -r count rest; do
-    [ "$count" -lt 3 ] || seen=$((seen + 1))
-  done < <(pixels blob cyan "${near_ship[@]}" "${names[@]}")
-  echo "$seen"
+  sent=$((sent + $1))
+  wait_until "$1 frames" pad_caught_up
 }
-[ "$(bolts_seen 5)" -eq 0 ] || fail "cyan near the ship before A was pressed"
-pad "button a 1"
-sleep 1
-held_seen=$(bolts_seen 10)
+frames 20
+before=$SHOTS
+pad "button a 1" "button a 0"
+frames 20
+[ "$SHOTS" -eq $((before + 1)) ] || fail "A pressed for one frame fired $((SHOTS - before)) shots"
+step "A pressed: one shot"
+# Held, A fires on the press and again from the first repeat on, as often as the fire cool-down lets it:
+# its frames count, so the held time is a second for the wait before repeats, then 60 frames.
+before=$SHOTS
+pad_hold 1 "button a 1" "button y 0"
+frames 60
 pad "button a 0"
-step "A held: new bolts leaving the ship in $held_seen of 10 screenshots after the first second"
-[ "$held_seen" -ge 2 ] || fail "A held for a second no longer fired"
-sleep 0.5
-[ "$(bolts_seen 10)" -eq 0 ] || fail "bolts still left the ship after A was let go"
-step "A let go: no more bolts"
+pad_shots=$((SHOTS - before))
+frames 30
+[ "$SHOTS" -eq $((before + pad_shots)) ] || fail "the game fired on after A was let go"
+# Space held the same way.
+before=$SHOTS
+xdotool keydown space
+sleep 1
+frames 60
+xdotool keyup space
+frames 30
+key_shots=$((SHOTS - before))
+step "A held for a second and 60 frames: $pad_shots shots, and none once let go; Space held as long: $key_shots shots"
+[ "$pad_shots" -ge 4 ] || fail "A held fired only $pad_shots shots"
+[ $((pad_shots * 2)) -ge "$key_shots" ] && [ $((key_shots * 2)) -ge "$pad_shots" ] ||
+  fail "A held fired $pad_shots shots where Space held fired $key_shots"
 
 # Start pauses and resumes, as p does.
 help_text=($((CENTRE_X - 290)) $((CENTRE_Y - 20)) $((CENTRE_X - 60)) $((CENTRE_Y + 185)))

@@ -2,19 +2,23 @@
 // and drives them from a script, one command per frame. It stands in front of SDL_GameControllerUpdate,
 // which the game calls once per pass of its frame loop, so every command lands between two frames, on the
 // game's own thread. The script is a file named in ORBELLAN_VIRTUAL_PAD_SCRIPT that the test appends
-// lines to; after each command the count of commands carried out is written to the file named in
-// ORBELLAN_VIRTUAL_PAD_DONE, so the test knows when the game has seen it. Commands:
+// lines to; after each command the count of commands carried out and the count of laser shots the game
+// has played so far are written to the file named in ORBELLAN_VIRTUAL_PAD_DONE, so the test knows when
+// the game has seen it, and how often it fired. Shots are counted where the game plays their sound, so a
+// sound device must open (SDL's dummy driver serves). Commands:
 //   plug                  plugs in another pad; the following commands drive it
 //   unplug                removes the pad plugged in last
 //   button NAME 0|1       a, b, x, y, back, start, leftstick, rightstick, up, down, left, right
 //   axis NAME VALUE       leftx, lefty, rightx, righty, lefttrigger, righttrigger; -32768 to 32767
 // An unknown command or name ends the game with status 97, so a test never passes on a typing error.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +65,20 @@ int script = -1;
 char pending[4096];
 size_t pendingSize = 0;
 long done = 0;
+// The game decodes "Laser.wav" first of its three waves; every play of that wave is a shot.
+std::atomic<Mix_Chunk*> laserWave{nullptr};
+std::atomic<long> shots{0};
+
+template <typename Function>
+Function nextFunction(const char* name)
+{
+    void* symbol = dlsym(RTLD_NEXT, name);
+    if (symbol == nullptr)
+        std::_Exit(STATUS_BAD_COMMAND);
+    Function function;
+    std::memcpy(&function, &symbol, sizeof function);
+    return function;
+}
 
 [[noreturn]] void refuse(const char* line)
 {
@@ -131,8 +149,8 @@ void reportDone()
     const char* path = std::getenv("ORBELLAN_VIRTUAL_PAD_DONE");
     if (path == nullptr)
         return;
-    char text[32];
-    const int length = std::snprintf(text, sizeof text, "%ld\n", done);
+    char text[64];
+    const int length = std::snprintf(text, sizeof text, "%ld %ld\n", done, shots.load());
     const int file = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (file >= 0) {
         if (write(file, text, length) != length)
@@ -168,14 +186,24 @@ void nextCommand()
 
 extern "C" void SDL_GameControllerUpdate(void)
 {
-    using Update = void (*)();
-    static Update sdlUpdate = nullptr;
-    if (sdlUpdate == nullptr) {
-        void* symbol = dlsym(RTLD_NEXT, "SDL_GameControllerUpdate");
-        if (symbol == nullptr)
-            refuse("SDL_GameControllerUpdate");
-        std::memcpy(&sdlUpdate, &symbol, sizeof sdlUpdate);
-    }
+    static const auto sdlUpdate = nextFunction<void (*)()>("SDL_GameControllerUpdate");
     nextCommand();
     sdlUpdate();
+}
+
+extern "C" Mix_Chunk* Mix_LoadWAV_RW(SDL_RWops* source, int freeSource)
+{
+    static const auto load = nextFunction<Mix_Chunk* (*)(SDL_RWops*, int)>("Mix_LoadWAV_RW");
+    Mix_Chunk* wave = load(source, freeSource);
+    Mix_Chunk* none = nullptr;
+    laserWave.compare_exchange_strong(none, wave);
+    return wave;
+}
+
+extern "C" int Mix_PlayChannel(int channel, Mix_Chunk* wave, int loops)
+{
+    static const auto play = nextFunction<int (*)(int, Mix_Chunk*, int)>("Mix_PlayChannel");
+    if (wave != nullptr && wave == laserWave.load())
+        ++shots;
+    return play(channel, wave, loops);
 }
