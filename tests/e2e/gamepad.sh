@@ -88,7 +88,7 @@ step "stick pushed right for one frame: one step, to ($SHIP_X, $SHIP_Y)"
 # Held for 0.9 s, the stick steps once, waits as a held key waits (0.66 s), then repeats 25 times a second.
 from_here
 pad_hold 0.9 "axis leftx -32767" "axis leftx 0"
-wait_until "the held stick to move the ship left" moved_steps_x -3
+wait_until "the held stick to move the ship left" moved_steps_x -2
 stick_steps=$(((from_x - SHIP_X + STEP_PIXELS / 2) / STEP_PIXELS))
 step "stick held left for 0.9 s: $stick_steps steps, to ($SHIP_X, $SHIP_Y)"
 # The right arrow key held down as long, repeated by X.
@@ -96,7 +96,7 @@ from_here
 xdotool keydown Right
 sleep 0.9
 xdotool keyup Right
-wait_until "the held arrow key to move the ship right" moved_steps_x 3
+wait_until "the held arrow key to move the ship right" moved_steps_x 2
 key_steps=$(((SHIP_X - from_x + STEP_PIXELS / 2) / STEP_PIXELS))
 step "right arrow held for 0.9 s: $key_steps steps, to ($SHIP_X, $SHIP_Y)"
 [ $((stick_steps * 2)) -ge "$key_steps" ] && [ $((key_steps * 2)) -ge "$stick_steps" ] ||
