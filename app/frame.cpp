@@ -6,6 +6,7 @@
 #include "app/new_game.h"
 #include "hud/hud.h"
 #include "hud/pause_screen.h"
+#include "input/gamepad.h"
 #include "platform/frame_pause.h"
 #include "platform/hidden_window.h"
 #include "render/bolts.h"
@@ -55,6 +56,9 @@ void display()
 
 void idle()
 {
+    // The pads are read here, once per pass, as the window system's keys arrive between frames: what they
+    // press shows from the next frame on, and Start still resumes a paused game, which draws no frames.
+    pollGamepads();
     if (!game.paused) {
         if (game.fireButtonHeld)
             fireLaser();

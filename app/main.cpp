@@ -5,6 +5,7 @@
 #include "app/new_game.h"
 #include "app/startup.h"
 #include "platform/display_wait.h"
+#include "platform/gamepad.h"
 #include "platform/hidden_window.h"
 #include "platform/process_guard.h"
 #include "platform/shader_cache.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv)
     // The sound system starts on a thread of its own and is ready some time after the first frame. It too
     // settles the environment of the libraries it uses before it starts its thread.
     initSound();
+    // Pads are looked for beside the window too.
+    startGamepads();
     // The planet pictures are read and decoded while GLUT connects and the window opens.
     startDecodingTextures();
     boundDisplayWait(argc, argv);

@@ -63,7 +63,20 @@ PASS_ON(unsigned char*, SOIL_load_image_from_memory,
 PASS_ON(unsigned, SOIL_create_OGL_texture,
         (const unsigned char* pixels, int width, int height, int channels, unsigned id, unsigned flags),
         (pixels, width, height, channels, id, flags), "texture")
-PASS_ON(int, SDL_InitSubSystem, (unsigned flags), (flags), "audio_init")
+/* The sound system starts SDL's audio and the pads SDL's game controllers (SDL_INIT_GAMECONTROLLER),
+ * each on a thread of its own. */
+#define GAME_CONTROLLER_FLAG 0x2000u
+int SDL_InitSubSystem(unsigned flags)
+{
+    int (*real)(unsigned);
+    void* symbol = next("SDL_InitSubSystem");
+    memcpy(&real, &symbol, sizeof real);
+    const int pads = (flags & GAME_CONTROLLER_FLAG) != 0;
+    mark(pads ? "pads_init_begin" : "audio_init_begin");
+    const int result = real(flags);
+    mark(pads ? "pads_init_end" : "audio_init_end");
+    return result;
+}
 PASS_ON(int, Mix_OpenAudio, (int rate, unsigned short format, int channels, int chunk),
         (rate, format, channels, chunk), "audio_open")
 void SDL_QuitSubSystem(unsigned flags)

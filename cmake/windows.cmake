@@ -30,6 +30,7 @@ add_library(orbellan_core STATIC
   platform/windows/asset_file.cpp
   platform/windows/display_wait.cpp
   platform/windows/frame_pause.cpp
+  platform/windows/gamepad.cpp
   platform/windows/hidden_window.cpp
   platform/windows/picture_texture.cpp
   platform/windows/process_guard.cpp

@@ -19,7 +19,7 @@ target_compile_definitions(orbellan_testsupport PUBLIC
 
 # The game's rules, drawing and icon: no test here reaches past the game's own code and GL.
 set(orbellan_windows_unit_tests
-  random icon_art game_state collisions bursts recharge laser_fire enemy_waves new_game mouse
+  random icon_art game_state collisions bursts recharge laser_fire enemy_waves new_game mouse gamepad
   frame stars planets particles smoke picture_texture)
 foreach(test ${orbellan_windows_unit_tests})
   add_executable(${test}_test ${tests}/${test}_test.cpp)
@@ -30,6 +30,23 @@ foreach(test ${orbellan_windows_unit_tests})
     DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT 300 LABELS windows)
 endforeach()
+# The Windows pad test reads pads from a stand-in for the system's xinput1_4.dll, built beside it, which
+# Windows and Wine take from the program's own directory before their own. Both stay in a directory of their
+# own, away from orbellan.exe.
+add_library(xinput_stand_in SHARED ${tests}/windows/xinput_stand_in.cpp)
+set_target_properties(xinput_stand_in PROPERTIES PREFIX "" OUTPUT_NAME xinput1_4
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/pad_stand_in)
+add_executable(xinput_pad_test ${tests}/windows/xinput_pad_test.cpp)
+set_target_properties(xinput_pad_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/pad_stand_in)
+target_link_libraries(xinput_pad_test PRIVATE orbellan_testsupport ${ORBELLAN_WINDOWS_PREFIX}/lib/libgtest_main.a
+  orbellan_windows_gtest)
+add_dependencies(xinput_pad_test xinput_stand_in)
+gtest_discover_tests(xinput_pad_test
+  DISCOVERY_MODE PRE_TEST
+  DISCOVERY_TIMEOUT 120
+  PROPERTIES TIMEOUT 300 LABELS windows)
+list(APPEND orbellan_windows_unit_tests xinput_pad)
+
 add_custom_target(windows_unit_tests)
 list(TRANSFORM orbellan_windows_unit_tests APPEND _test OUTPUT_VARIABLE orbellan_windows_unit_test_targets)
 add_dependencies(windows_unit_tests ${orbellan_windows_unit_test_targets})

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/asset_check.h"
+#include "platform/linux/sdl_subsystems.h"
 #include "platform/threads.h"
 
 namespace {
@@ -65,6 +66,7 @@ void silenceAudioLibraries()
 // watcher to stop, which is why all of this runs beside the window and not before the first frame.
 bool openAudio()
 {
+    const std::lock_guard<std::mutex> subsystems(sdlSubsystemLock);
     silenceAudioLibraries();
     // Left to itself, SDL would catch Ctrl-C and SIGTERM and turn them into quit events that nobody reads,
     // and the game could no longer be stopped that way.

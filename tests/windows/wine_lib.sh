@@ -13,8 +13,9 @@ WINESERVER=${WINESERVER:-$(dirname "$WINE")/wineserver}
 export WINEDEBUG=-all
 # winemenubuilder would write menu entries and file associations for the desktop into the home, and
 # Wine's PulseAudio driver would leave a runtime directory in /tmp outside a session: sound goes to the
-# prefix's own silent ALSA device instead.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winepulse.drv=d"
+# prefix's own silent ALSA device instead. An xinput1_4.dll beside a program is taken before Wine's own, as
+# Windows takes it: the pad test puts a stand-in there.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winepulse.drv=d;xinput1_4=n,b"
 export WINEARCH=win64
 # Wine's device manager asks the session bus for disks; with no bus to ask, the D-Bus library would start a
 # bus daemon of its own that outlives the tests.

@@ -1,0 +1,3 @@
+#include "platform/linux/sdl_subsystems.h"
+
+std::mutex sdlSubsystemLock;
