@@ -30,8 +30,10 @@ constexpr long PLAY_FRAMES = 120;
 constexpr long OVER_FRAMES = 10;
 // Frames played in one pass of the loop on the way to a picture.
 constexpr int FRAMES_PER_PASS = 10;
-// The ship drifts up and right, then back, so that the enemies' bolts find it and the game is lost.
+// The ship drifts up and back down on the way to the first picture.
 constexpr long DRIFT_PERIOD = 90;
+// How far off an enemy the ship may be before it is steered, world units.
+constexpr float STEER_SLACK = 0.3f;
 
 enum Stage { TO_PLAY, AT_PLAY, AT_PAUSE, TO_OVER, AT_OVER };
 Stage stage = TO_PLAY;
@@ -46,6 +48,25 @@ int countActive(const bool* flags, int n)
     return count;
 }
 
+// Steers the ship at the first live enemy: rammed ships take a hit in every frame of contact, and so
+// does the ship, which loses the game in a few hundred frames.
+void steerAtEnemy()
+{
+    for (int e = 0; e < MAX_ENEMIES; ++e) {
+        if (!game.enemyAlive[e])
+            continue;
+        if (game.shipX < game.enemyX[e] - STEER_SLACK)
+            handleSpecialKey(GLUT_KEY_RIGHT, 0, 0);
+        else if (game.shipX > game.enemyX[e] + STEER_SLACK)
+            handleSpecialKey(GLUT_KEY_LEFT, 0, 0);
+        if (game.shipY < game.enemyY[e] - STEER_SLACK)
+            handleSpecialKey(GLUT_KEY_UP, 0, 0);
+        else if (game.shipY > game.enemyY[e] + STEER_SLACK)
+            handleSpecialKey(GLUT_KEY_DOWN, 0, 0);
+        return;
+    }
+}
+
 void scriptInput()
 {
     if (frame == 1) {
@@ -55,10 +76,10 @@ void scriptInput()
     // After the button, which turns recharge mode off.
     if (frame == 2)
         handleKeyboard('z', 0, 0);
-    if (frame % DRIFT_PERIOD < 4)
+    if (stage == TO_PLAY && frame % DRIFT_PERIOD < 4)
         handleSpecialKey(frame / DRIFT_PERIOD % 2 == 0 ? GLUT_KEY_UP : GLUT_KEY_DOWN, 0, 0);
-    if (frame % DRIFT_PERIOD >= 4 && frame % DRIFT_PERIOD < 8)
-        handleSpecialKey(frame / DRIFT_PERIOD % 2 == 0 ? GLUT_KEY_RIGHT : GLUT_KEY_LEFT, 0, 0);
+    if (stage == TO_OVER)
+        steerAtEnemy();
 }
 
 // One frame as GLUT's loop runs it for the game: input, idle, and the frame idle asks for.
@@ -127,6 +148,9 @@ void nextPicture(unsigned char, int, int)
         hold(AT_PAUSE, "pause");
     } else if (stage == AT_PAUSE) {
         handleKeyboard('p', 0, 0);
+        // On to the end: no more bolts to clear the way, no shields coming back.
+        handleMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 0, 0);
+        handleKeyboard('z', 0, 0);
         stage = TO_OVER;
         glutIdleFunc(pass);
     }
