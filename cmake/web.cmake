@@ -59,7 +59,7 @@ set(ORBELLAN_WEB_DIR ${PROJECT_BINARY_DIR}/web)
 add_executable(orbellan app/main.cpp platform/web/page_hook.cpp tools/replay/state_digest.cpp)
 target_link_libraries(orbellan PRIVATE orbellan_core)
 set_target_properties(orbellan PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ORBELLAN_WEB_DIR} SUFFIX .js
-  LINK_DEPENDS "${web_assets};${ORBELLAN_WEB_GL_LINK_DEPENDS}")
+  LINK_DEPENDS "${web_assets};${PROJECT_SOURCE_DIR}/platform/web/glut_exit.js;${ORBELLAN_WEB_GL_LINK_DEPENDS}")
 set(web_preload)
 foreach(asset ${web_assets})
   get_filename_component(name ${asset} NAME)
@@ -69,6 +69,7 @@ target_link_options(orbellan PRIVATE
   ${web_preload}
   # Esc ends the game with its status, which the page is told (Module.onExit).
   -sEXIT_RUNTIME=1
+  "SHELL:--post-js ${PROJECT_SOURCE_DIR}/platform/web/glut_exit.js"
   # The planet maps are decoded whole at start-up.
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web

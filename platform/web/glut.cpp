@@ -237,7 +237,7 @@ void mainLoopPass()
         callbacks.idle();
 }
 
-// The game has ended (Esc): no frame after the last.
+// The game has ended (Esc): no frame after the last. glut_exit.js lets the exit through to here.
 void stopMainLoop()
 {
     emscripten_cancel_main_loop();
