@@ -1,0 +1,81 @@
+# The web build: the same game code, the web side of platform/ with our own GLUT core, our GL 1.x and GLU
+# over WebGL, built to WebAssembly by Debian's Emscripten. Included by the top-level CMakeLists.txt under
+# emcmake (scripts/build-web). Output in the build directory's web/: index.html (ours), orbellan.js,
+# orbellan.wasm and orbellan.data (the six assets, in the page's memory before the game starts).
+#   ORBELLAN_WEB_PREFIX  where scripts/web-deps installed libjpeg-turbo for the web
+set(ORBELLAN_WEB_PREFIX "" CACHE PATH "Prefix of the web libraries built by scripts/web-deps")
+if(NOT EXISTS "${ORBELLAN_WEB_PREFIX}/lib/libjpeg.a")
+  message(FATAL_ERROR "No web libraries in '${ORBELLAN_WEB_PREFIX}': run scripts/build-web")
+endif()
+
+add_compile_options(-Wall -Wextra -Wpedantic)
+
+add_library(orbellan_web_libraries INTERFACE)
+# Our GL/freeglut.h before anything of Emscripten's own GL headers.
+target_include_directories(orbellan_web_libraries BEFORE INTERFACE
+  ${PROJECT_SOURCE_DIR}/platform/web/include ${ORBELLAN_WEB_PREFIX}/include)
+target_link_libraries(orbellan_web_libraries INTERFACE ${ORBELLAN_WEB_PREFIX}/lib/libjpeg.a)
+
+include(${PROJECT_SOURCE_DIR}/platform/web/gl/sources.cmake OPTIONAL RESULT_VARIABLE orbellan_web_gl)
+if(NOT orbellan_web_gl)
+  # Until our own GL layer is in: Emscripten's legacy GL emulation, with stand-ins for what it lacks.
+  set(ORBELLAN_WEB_GL_SOURCES platform/web/legacy/stand_ins.cpp)
+  set(ORBELLAN_WEB_GL_LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/legacy/start_emulation.js)
+  set(ORBELLAN_WEB_GL_LINK_OPTIONS -sLEGACY_GL_EMULATION=1
+    "SHELL:--post-js ${PROJECT_SOURCE_DIR}/platform/web/legacy/start_emulation.js")
+  target_include_directories(orbellan_web_libraries BEFORE INTERFACE ${PROJECT_SOURCE_DIR}/platform/web/legacy)
+endif()
+list(TRANSFORM ORBELLAN_WEB_GL_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/)
+
+add_library(orbellan_core STATIC
+  ${ORBELLAN_GAME_SOURCES}
+  ${ORBELLAN_WEB_GL_SOURCES}
+  platform/glut_error.cpp
+  platform/sound_requests.cpp
+  platform/picture_texture_stb.cpp
+  platform/web/asset_file.cpp
+  platform/web/frame_pause.cpp
+  platform/web/glut.cpp
+  platform/web/hidden_window.cpp
+  platform/web/process_guard.cpp
+  platform/web/sound.cpp
+  platform/web/standard_output.cpp
+  platform/web/threads.cpp
+  platform/web/typed_key.cpp
+  platform/web/window_identity.cpp
+)
+target_include_directories(orbellan_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+set_source_files_properties(platform/picture_texture_stb.cpp PROPERTIES INCLUDE_DIRECTORIES /usr/include/stb)
+target_link_libraries(orbellan_core PUBLIC orbellan_web_libraries)
+
+set(ORBELLAN_WEB_ASSETS Laser.wav EnergyBang.wav Destruct.wav moonmap1k.jpg earthmap1k.jpg sunmap.jpg)
+set(web_assets)
+foreach(asset ${ORBELLAN_WEB_ASSETS})
+  list(APPEND web_assets ${PROJECT_SOURCE_DIR}/assets/${asset})
+endforeach()
+set(ORBELLAN_WEB_DIR ${PROJECT_BINARY_DIR}/web)
+
+# The game's page: main, the page's read-only hook and the replay digest it shows.
+add_executable(orbellan app/main.cpp platform/web/page_hook.cpp tools/replay/state_digest.cpp)
+target_link_libraries(orbellan PRIVATE orbellan_core)
+set_target_properties(orbellan PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ORBELLAN_WEB_DIR} SUFFIX .js
+  LINK_DEPENDS "${web_assets};${PROJECT_SOURCE_DIR}/platform/web/glut_exit.js;${ORBELLAN_WEB_GL_LINK_DEPENDS}")
+set(web_preload)
+foreach(asset ${web_assets})
+  get_filename_component(name ${asset} NAME)
+  list(APPEND web_preload "SHELL:--preload-file ${asset}@/${name}")
+endforeach()
+target_link_options(orbellan PRIVATE
+  ${web_preload}
+  # Esc ends the game with its status, which the page is told (Module.onExit).
+  -sEXIT_RUNTIME=1
+  "SHELL:--post-js ${PROJECT_SOURCE_DIR}/platform/web/glut_exit.js"
+  # The planet maps are decoded whole at start-up.
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString
+  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+  ${ORBELLAN_WEB_GL_LINK_OPTIONS})
+add_custom_command(TARGET orbellan POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/platform/web/page/index.html ${ORBELLAN_WEB_DIR}/index.html
+  VERBATIM)
