@@ -3,6 +3,8 @@
 
 constexpr int SCENE_WIDTH = 640;
 constexpr int SCENE_HEIGHT = 480;
+// The narrow view's width: 0.6 of its height, too narrow for the texts that start at x = -9 and -11.
+constexpr int NARROW_WIDTH = 288;
 
 enum Scene {
     SCENE_FULL,        // every pool full: enemies, bolts of both sides, particles; the HUD at HARD, recharge ON
@@ -10,7 +12,8 @@ enum Scene {
     SCENE_UNTEXTURED,  // the planets without their pictures, flat in their colours
     SCENE_GAME_OVER,   // the first wave and GAME OVER!
     SCENE_PAUSED,      // the pause text over the first frame
+    SCENE_NARROW,      // the same in a view so narrow that the lines starting furthest left are not drawn
     SCENE_COUNT
 };
 
-constexpr const char* SCENE_NAMES[SCENE_COUNT] = {"full", "turned", "untextured", "game over", "paused"};
+constexpr const char* SCENE_NAMES[SCENE_COUNT] = {"full", "turned", "untextured", "game over", "paused", "narrow"};

@@ -4,6 +4,7 @@
 // standard error). Needs an X display.
 #include <GL/freeglut.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,7 +75,7 @@ void setUpRendering()
 // Puts the game in the state of one scene; the rendering resources stay.
 void fillScene(Scene scene)
 {
-    if (scene == SCENE_PAUSED || scene == SCENE_GAME_OVER)
+    if (scene == SCENE_PAUSED || scene == SCENE_GAME_OVER || scene == SCENE_NARROW)
         fillStartUpScene();
     else
         fillFullScene();
@@ -93,6 +94,24 @@ void fillScene(Scene scene)
     }
 }
 
+// Draws the full scene frame after frame, each one finished before the next, and reports the mean time of
+// a frame on standard error.
+int timeFullScene(int frames)
+{
+    fillScene(SCENE_FULL);
+    display();
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        fillScene(SCENE_FULL);
+        display();
+        glFinish();
+    }
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    std::fprintf(stderr, "full scene: %.2f ms a frame\n", spent.count() / frames);
+    return 0;
+}
+
 }  // namespace
 
 #ifdef ORBELLAN_ON_WEB_GL
@@ -107,13 +126,16 @@ int main(int argc, char** argv)
 {
     int fault = 0;
     bool reportDrawCalls = false;
+    int timedFrames = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--fault") == 0 && i + 1 < argc && ON_WEB_GL)
             fault = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--draw-calls") == 0 && ON_WEB_GL)
             reportDrawCalls = true;
+        else if (std::strcmp(argv[i], "--time") == 0 && i + 1 < argc)
+            timedFrames = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: %s%s\n", argv[0], ON_WEB_GL ? " [--fault N] [--draw-calls]" : "");
+            std::fprintf(stderr, "usage: %s [--time FRAMES]%s\n", argv[0], ON_WEB_GL ? " [--fault N] [--draw-calls]" : "");
             return 2;
         }
     }
@@ -135,13 +157,17 @@ int main(int argc, char** argv)
     orbGlTestFault(fault);
     setUpRendering();
 
+    if (timedFrames > 0)
+        return timeFullScene(timedFrames);
+
     std::vector<unsigned char> pixels(size_t(SCENE_WIDTH) * SCENE_HEIGHT * 3);
     for (int s = 0; s < SCENE_COUNT; ++s) {
         const Scene scene = Scene(s);
         fillScene(scene);
+        reshape(scene == SCENE_NARROW ? NARROW_WIDTH : SCENE_WIDTH, SCENE_HEIGHT);
         orbGlTakeDrawCallCount();
         display();
-        if (scene == SCENE_PAUSED)
+        if (scene == SCENE_PAUSED || scene == SCENE_NARROW)
             drawPauseScreen();
         if (reportDrawCalls)
             std::fprintf(stderr, "%s: %lu draw calls\n", SCENE_NAMES[s], orbGlTakeDrawCallCount());

@@ -22,7 +22,14 @@ Vertex vertices[VERTEX_CAPACITY];
 GLushort indices[INDEX_CAPACITY];
 int vertexCount = 0;
 int indexCount = 0;
-bool batchOfPoints = false;
+
+// A batch holds one kind: triangles, points, or bitmaps (which GL clips to the window, not the viewport).
+enum BatchKind { BATCH_TRIANGLES, BATCH_POINTS, BATCH_BITMAPS };
+BatchKind batchKind = BATCH_TRIANGLES;
+
+// Bitmaps are drawn through a viewport this large from the window's corner, so that only the window's
+// edge cuts them.
+GLint bitmapViewportSide = 4096;
 
 GLuint program = 0;
 GLuint vertexBuffer = 0;
@@ -311,12 +318,12 @@ void uploadUniforms()
     glUniform1i(uniform.glyphs, 1);
 }
 
-// Makes room for a primitive of the given kind: a batch holds points only or triangles only.
-void startPrimitiveRoom(bool points)
+// Makes room for a primitive of the given kind.
+void startPrimitiveRoom(BatchKind kind)
 {
-    if (vertexCount > 0 && (points != batchOfPoints || vertexCount > VERTEX_CAPACITY - PRIMITIVE_ROOM))
+    if (vertexCount > 0 && (kind != batchKind || vertexCount > VERTEX_CAPACITY - PRIMITIVE_ROOM))
         flushBatch();
-    batchOfPoints = points;
+    batchKind = kind;
 }
 
 void addTriangle(int a, int b, int c)
@@ -402,6 +409,9 @@ bool ensureReady()
     bindVertexLayout();
     glyphTexture = makeGlyphTexture();
     glActiveTexture(GL_TEXTURE0);
+    GLint largest[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    bitmapViewportSide = largest[0] < largest[1] ? largest[0] : largest[1];
     if (gl.viewport[2] == 0)
         glGetIntegerv(GL_VIEWPORT, gl.viewport);
     gl.ready = true;
@@ -424,16 +434,20 @@ void flushBatch()
             uploadUniforms();
             uniformsStale = false;
         }
-        glUniform1f(uniform.points, batchOfPoints ? 1.0f : 0.0f);
+        glUniform1f(uniform.points, batchKind == BATCH_POINTS ? 1.0f : 0.0f);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
-        if (batchOfPoints) {
+        if (batchKind == BATCH_POINTS) {
             glDrawArrays(GL_POINTS, 0, vertexCount);
             ++gl.drawCalls;
         } else if (indexCount > 0) {
+            if (batchKind == BATCH_BITMAPS)
+                glViewport(0, 0, bitmapViewportSide, bitmapViewportSide);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * sizeof(GLushort)), indices,
                          GL_STREAM_DRAW);
             glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
             ++gl.drawCalls;
+            if (batchKind == BATCH_BITMAPS)
+                glViewport(gl.viewport[0], gl.viewport[1], gl.viewport[2], gl.viewport[3]);
         }
     }
     vertexCount = 0;
@@ -478,18 +492,17 @@ void addVertex(float x, float y, float z)
 
     ++vertexCount;
     ++gl.primitiveCount;
-    if (!batchOfPoints)
+    if (batchKind != BATCH_POINTS)
         assemble();
 }
 
 void addBitmapRectangle(float left, float bottom, float width, float height, float depth, const float* color,
                         float textureLeft, float textureBottom, float textureWidth, float textureHeight)
 {
-    startPrimitiveRoom(false);
-    if (vertexCount + 4 > VERTEX_CAPACITY || gl.viewport[2] <= 0 || gl.viewport[3] <= 0)
+    startPrimitiveRoom(BATCH_BITMAPS);
+    if (vertexCount + 4 > VERTEX_CAPACITY)
         return;
-    const float toNdcX = 2.0f / float(gl.viewport[2]);
-    const float toNdcY = 2.0f / float(gl.viewport[3]);
+    const float toNdc = 2.0f / float(bitmapViewportSide);
     const float ndcZ = depth * 2 - 1;
     const float xs[4] = {left, left + width, left + width, left};
     const float ys[4] = {bottom, bottom, bottom + height, bottom + height};
@@ -498,8 +511,8 @@ void addBitmapRectangle(float left, float bottom, float width, float height, flo
     const int first = vertexCount;
     for (int i = 0; i < 4; ++i) {
         Vertex& v = vertices[vertexCount++];
-        v.position[0] = (xs[i] - float(gl.viewport[0])) * toNdcX - 1;
-        v.position[1] = (ys[i] - float(gl.viewport[1])) * toNdcY - 1;
+        v.position[0] = xs[i] * toNdc - 1;
+        v.position[1] = ys[i] * toNdc - 1;
         v.position[2] = ndcZ;
         v.normal[0] = v.normal[1] = 0;
         v.normal[2] = 1;
@@ -526,7 +539,7 @@ void orbGlBegin(GLenum mode)
         setError(gl.inPrimitive ? GL_INVALID_OPERATION : GL_INVALID_ENUM);
         return;
     }
-    startPrimitiveRoom(mode == GL_POINTS);
+    startPrimitiveRoom(mode == GL_POINTS ? BATCH_POINTS : BATCH_TRIANGLES);
     gl.inPrimitive = true;
     gl.primitive = mode;
     gl.primitiveStart = vertexCount;
