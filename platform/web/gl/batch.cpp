@@ -41,8 +41,9 @@ const char* const VERTEX_SHADER = R"(#version 100
 attribute vec3 aPosition;
 attribute vec3 aNormal;
 attribute vec4 aColor;
-attribute vec4 aEmissionKind;
+attribute vec4 aEmission;
 attribute vec3 aTexCoordSize;
+attribute float aKind;
 uniform mat4 uProjection;
 uniform vec4 uViewport;
 uniform float uPoints;
@@ -101,7 +102,7 @@ vec4 lit(vec3 n, vec3 v, vec4 ambient, vec4 diffuse, vec4 specular, vec3 emissio
 
 void main()
 {
-    float kind = aEmissionKind.w;
+    float kind = aKind;
     vTexCoord = aTexCoordSize.xy;
     if (kind > 1.5) {
         vBitmap = 1.0;
@@ -139,7 +140,7 @@ void main()
     if (kind > 0.5) {
         vec4 frontAmbient = mix(uFrontAmbient, aColor, uTrack.x);
         vec4 frontDiffuse = mix(uFrontDiffuse, aColor, uTrack.y);
-        vFront = lit(n, aPosition, frontAmbient, frontDiffuse, uFrontSpecular, aEmissionKind.rgb, uShininess.x);
+        vFront = lit(n, aPosition, frontAmbient, frontDiffuse, uFrontSpecular, aEmission.rgb, uShininess.x);
         if (uTwoSide > 0.5) {
             vec4 backAmbient = mix(uBackAmbient, aColor, uTrack.z);
             vec4 backDiffuse = mix(uBackDiffuse, aColor, uTrack.w);
@@ -189,8 +190,8 @@ void main()
 }
 )";
 
-enum Attribute { ATTRIBUTE_POSITION, ATTRIBUTE_NORMAL, ATTRIBUTE_COLOR, ATTRIBUTE_EMISSION_KIND,
-                 ATTRIBUTE_TEXCOORD_SIZE };
+enum Attribute { ATTRIBUTE_POSITION, ATTRIBUTE_NORMAL, ATTRIBUTE_COLOR, ATTRIBUTE_EMISSION,
+                 ATTRIBUTE_TEXCOORD_SIZE, ATTRIBUTE_KIND };
 
 struct Uniforms {
     GLint projection, viewport, points, sceneAmbient, lightAmbient, lightDiffuse, lightSpecular, lightPosition,
@@ -234,8 +235,9 @@ bool makeProgram()
     glBindAttribLocation(program, ATTRIBUTE_POSITION, "aPosition");
     glBindAttribLocation(program, ATTRIBUTE_NORMAL, "aNormal");
     glBindAttribLocation(program, ATTRIBUTE_COLOR, "aColor");
-    glBindAttribLocation(program, ATTRIBUTE_EMISSION_KIND, "aEmissionKind");
+    glBindAttribLocation(program, ATTRIBUTE_EMISSION, "aEmission");
     glBindAttribLocation(program, ATTRIBUTE_TEXCOORD_SIZE, "aTexCoordSize");
+    glBindAttribLocation(program, ATTRIBUTE_KIND, "aKind");
     glLinkProgram(program);
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -261,10 +263,11 @@ void bindVertexLayout()
     const GLsizei stride = sizeof(Vertex);
     glVertexAttribPointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, stride, field(offsetof(Vertex, position)));
     glVertexAttribPointer(ATTRIBUTE_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, field(offsetof(Vertex, normal)));
-    glVertexAttribPointer(ATTRIBUTE_COLOR, 4, GL_FLOAT, GL_FALSE, stride, field(offsetof(Vertex, color)));
-    glVertexAttribPointer(ATTRIBUTE_EMISSION_KIND, 4, GL_FLOAT, GL_FALSE, stride, field(offsetof(Vertex, emission)));
+    glVertexAttribPointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, field(offsetof(Vertex, color)));
+    glVertexAttribPointer(ATTRIBUTE_EMISSION, 3, GL_UNSIGNED_BYTE, GL_TRUE, stride, field(offsetof(Vertex, emission)));
     glVertexAttribPointer(ATTRIBUTE_TEXCOORD_SIZE, 3, GL_FLOAT, GL_FALSE, stride, field(offsetof(Vertex, texCoord)));
-    for (GLuint attribute = ATTRIBUTE_POSITION; attribute <= ATTRIBUTE_TEXCOORD_SIZE; ++attribute)
+    glVertexAttribPointer(ATTRIBUTE_KIND, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride, field(offsetof(Vertex, kind)));
+    for (GLuint attribute = ATTRIBUTE_POSITION; attribute <= ATTRIBUTE_KIND; ++attribute)
         glEnableVertexAttribArray(attribute);
 }
 
@@ -454,6 +457,12 @@ void flushBatch()
     indexCount = 0;
 }
 
+unsigned char colorByte(float value)
+{
+    const float clamped = value < 0 ? 0 : value > 1 ? 1 : value;
+    return static_cast<unsigned char>(clamped * 255 + 0.5f);
+}
+
 void addVertex(float x, float y, float z)
 {
     if (vertexCount >= VERTEX_CAPACITY) {
@@ -478,11 +487,11 @@ void addVertex(float x, float y, float z)
     const float* normals = normalMatrix();
     for (int i = 0; i < 3; ++i)
         v.normal[i] = normals[i] * n[0] + normals[3 + i] * n[1] + normals[6 + i] * n[2];
-    std::memcpy(v.color, c, sizeof v.color);
-    if (faulty(ORB_GL_FAULT_NO_EMISSION))
-        v.emission[0] = v.emission[1] = v.emission[2] = 0;
-    else
-        std::memcpy(v.emission, gl.front.emission, sizeof v.emission);
+    for (int i = 0; i < 4; ++i)
+        v.color[i] = colorByte(c[i]);
+    const bool emits = !faulty(ORB_GL_FAULT_NO_EMISSION);
+    for (int i = 0; i < 3; ++i)
+        v.emission[i] = emits ? colorByte(gl.front.emission[i]) : 0;
     v.kind = gl.lighting ? VERTEX_LIT : VERTEX_UNLIT;
     v.texCoord[0] = gl.texCoord[0];
     v.texCoord[1] = gl.texCoord[1];
@@ -516,7 +525,8 @@ void addBitmapRectangle(float left, float bottom, float width, float height, flo
         v.position[2] = ndcZ;
         v.normal[0] = v.normal[1] = 0;
         v.normal[2] = 1;
-        std::memcpy(v.color, color, sizeof v.color);
+        for (int c = 0; c < 4; ++c)
+            v.color[c] = colorByte(color[c]);
         v.emission[0] = v.emission[1] = v.emission[2] = 0;
         v.kind = VERTEX_BITMAP;
         v.texCoord[0] = ss[i];

@@ -36,19 +36,23 @@ struct Light {
 
 // One gathered vertex: everything the shader needs, so that a change of matrix, colour, emission, point
 // size or lighting between vertices never forces a draw of its own.
+// Colours travel as bytes, as a frame's vertices are many (some 110 000) and each is sent to WebGL.
 struct Vertex {
     float position[3];  // eye coordinates; a bitmap's are normalised device coordinates
     float normal[3];    // eye coordinates, at the length the matrices leave it
-    float color[4];
-    float emission[3];  // the front material's, the only one the game changes
-    float kind;         // VERTEX_UNLIT, VERTEX_LIT or VERTEX_BITMAP
     float texCoord[2];
     float pointSize;
+    unsigned char color[4];
+    unsigned char emission[3];  // the front material's, the only one the game changes
+    unsigned char kind;         // VERTEX_UNLIT, VERTEX_LIT or VERTEX_BITMAP
 };
 
-constexpr float VERTEX_UNLIT = 0.0f;
-constexpr float VERTEX_LIT = 1.0f;
-constexpr float VERTEX_BITMAP = 2.0f;
+constexpr unsigned char VERTEX_UNLIT = 0;
+constexpr unsigned char VERTEX_LIT = 1;
+constexpr unsigned char VERTEX_BITMAP = 2;
+
+// A colour component clamped to [0, 1] and stored in a byte, as GL stores colours in the framebuffer.
+unsigned char colorByte(float value);
 
 enum TextureSource { TEXTURE_OFF, TEXTURE_REPLACE, TEXTURE_MODULATE };
 
