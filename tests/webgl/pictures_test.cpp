@@ -22,18 +22,42 @@ constexpr size_t PICTURE_BYTES = size_t(SCENE_WIDTH) * SCENE_HEIGHT * 3;
 constexpr int CHANNEL_TOLERANCE = 3;
 constexpr double PIXEL_ALLOWANCE = 0.002;  // of the picture: 614 pixels at 640 x 480
 
-// Runs a scene program and returns its pictures, one after another.
-std::vector<unsigned char> drawScenes(const std::string& command)
+// Runs a scene program and returns all it writes, or nothing if it fails.
+std::vector<unsigned char> run(const std::string& command)
 {
-    std::vector<unsigned char> pictures(PICTURE_BYTES * SCENE_COUNT);
+    std::vector<unsigned char> output;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return {};
-    const size_t read = std::fread(pictures.data(), 1, pictures.size(), pipe);
-    const int status = pclose(pipe);
-    if (read != pictures.size() || status != 0)
+    unsigned char block[65536];
+    for (size_t read; (read = std::fread(block, 1, sizeof block, pipe)) > 0;)
+        output.insert(output.end(), block, block + read);
+    if (pclose(pipe) != 0)
+        return {};
+    return output;
+}
+
+// The pictures of every scene, one after another, or nothing if the program failed.
+std::vector<unsigned char> drawScenes(const std::string& command)
+{
+    std::vector<unsigned char> pictures = run(command);
+    if (pictures.size() != PICTURE_BYTES * SCENE_COUNT)
         return {};
     return pictures;
+}
+
+// The lines a scene program prints with --answers.
+std::vector<std::string> answers(const std::string& program)
+{
+    const std::vector<unsigned char> output = run(program + " --answers");
+    std::vector<std::string> lines(1);
+    for (unsigned char c : output) {
+        if (c == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += char(c);
+    }
+    return lines;
 }
 
 const std::vector<unsigned char>& mesaPictures()
@@ -77,6 +101,17 @@ TEST(WebGlPictures, EverySceneMatchesMesasFixedFunctionPipeline)
         EXPECT_TRUE(matches(difference)) << SCENE_NAMES[scene] << ": " << difference.pixels
                                          << " pixels differ, by up to " << difference.worst;
     }
+}
+
+// Matrices, stack depths and their errors, the raster position and its validity, glyph advances.
+TEST(WebGlAnswers, StateQueriesAnswerAsMesaDoes)
+{
+    const std::vector<std::string> mesa = answers(MESA_SCENES);
+    const std::vector<std::string> web = answers(WEBGL_SCENES);
+    ASSERT_GT(mesa.size(), 10u);
+    ASSERT_EQ(mesa.size(), web.size());
+    for (size_t i = 0; i < mesa.size(); ++i)
+        EXPECT_EQ(mesa[i], web[i]);
 }
 
 class WebGlFault : public testing::TestWithParam<int> {};

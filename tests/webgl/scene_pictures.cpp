@@ -1,5 +1,6 @@
 // Draws the game's scenes with its own drawing code and writes each picture to standard output as raw
-// RGB rows, bottom row first. Built twice: on Mesa's fixed-function GL, and on the browser's GL layer
+// RGB rows, bottom row first; or, with --answers, prints what the GL answers about the state the game's
+// calls leave behind. Built twice: on Mesa's fixed-function GL, and on the browser's GL layer
 // (where --fault N draws with one deliberate fault and --draw-calls reports the draws of each scene on
 // standard error). Needs an X display.
 #include <GL/freeglut.h>
@@ -94,6 +95,87 @@ void fillScene(Scene scene)
     }
 }
 
+void say(const char* question, const GLfloat* values, int count)
+{
+    std::printf("%s:", question);
+    for (int i = 0; i < count; ++i)
+        std::printf(" %.3f", double(values[i]));
+    std::printf("\n");
+}
+
+void say(const char* question, GLint value)
+{
+    std::printf("%s: %d\n", question, int(value));
+}
+
+// Asks the GL what the game's calls leave behind, where no picture shows it, and prints the answers.
+int printAnswers()
+{
+    GLfloat values[16];
+    glMatrixMode(GL_MODELVIEW);
+    glGetFloatv(GL_MODELVIEW_MATRIX, values);
+    say("modelview after gluLookAt", values, 16);
+    glGetFloatv(GL_PROJECTION_MATRIX, values);
+    say("projection after reshape", values, 16);
+    glPushMatrix();
+    glRotatef(30, 1, 1, 0);
+    glTranslatef(1, 2, 3);
+    glGetFloatv(GL_MODELVIEW_MATRIX, values);
+    say("turned and moved", values, 16);
+    glPopMatrix();
+
+    GLint deepest = 0, depth = 0;
+    glGetIntegerv(GL_MAX_MODELVIEW_STACK_DEPTH, &deepest);
+    say("deepest modelview stack", deepest);
+    for (int i = 0; i < deepest; ++i)
+        glPushMatrix();
+    say("error of a push past the deepest", GLint(glGetError()));
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depth);
+    say("projection depth after a push", depth);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    say("depth then", depth);
+    for (int i = 0; i < deepest; ++i)
+        glPopMatrix();
+    say("error of a pop past the first", GLint(glGetError()));
+
+    glDisable(GL_LIGHTING);
+    glColor3f(0.25f, 0.5f, 1);
+    GLboolean valid = GL_FALSE;
+    glRasterPos2i(-4, 11);
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, values);
+    say("raster position of (-4, 11)", values, 3);
+    glGetFloatv(GL_CURRENT_RASTER_COLOR, values);
+    say("raster colour", values, 4);
+    glutBitmapCharacter(GLUT_BITMAP_HELVETICA_18, 'L');
+    glutBitmapCharacter(GLUT_BITMAP_HELVETICA_18, 'E');
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, values);
+    say("after \"LE\"", values, 3);
+    glRasterPos2i(-30, 0);
+    glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+    say("(-30, 0) valid", valid);
+    glRasterPos2i(0, 0);
+    glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+    say("(0, 0) valid", valid);
+    glEnable(GL_LIGHTING);
+
+    std::printf("advances:");
+    for (int c = 0; c < 256; ++c)
+        std::printf(" %d", glutBitmapWidth(GLUT_BITMAP_HELVETICA_18, c));
+    std::printf("\n");
+
+    glPointSize(3);
+    glPointSize(0);
+    say("error of point size 0", GLint(glGetError()));
+    glGetFloatv(GL_POINT_SIZE, values);
+    say("point size kept", values, 1);
+    glPointSize(1);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 // Draws the full scene frame after frame, each one finished before the next, and reports the mean time of
 // a frame on standard error.
 int timeFullScene(int frames)
@@ -127,15 +209,18 @@ int main(int argc, char** argv)
     int fault = 0;
     bool reportDrawCalls = false;
     int timedFrames = 0;
+    bool answers = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--fault") == 0 && i + 1 < argc && ON_WEB_GL)
             fault = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--draw-calls") == 0 && ON_WEB_GL)
             reportDrawCalls = true;
+        else if (std::strcmp(argv[i], "--answers") == 0)
+            answers = true;
         else if (std::strcmp(argv[i], "--time") == 0 && i + 1 < argc)
             timedFrames = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: %s [--time FRAMES]%s\n", argv[0], ON_WEB_GL ? " [--fault N] [--draw-calls]" : "");
+            std::fprintf(stderr, "usage: %s [--time FRAMES | --answers]%s\n", argv[0], ON_WEB_GL ? " [--fault N] [--draw-calls]" : "");
             return 2;
         }
     }
@@ -159,6 +244,8 @@ int main(int argc, char** argv)
 
     if (timedFrames > 0)
         return timeFullScene(timedFrames);
+    if (answers)
+        return printAnswers();
 
     std::vector<unsigned char> pixels(size_t(SCENE_WIDTH) * SCENE_HEIGHT * 3);
     for (int s = 0; s < SCENE_COUNT; ++s) {
