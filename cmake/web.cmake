@@ -79,3 +79,4 @@ target_link_options(orbellan PRIVATE
 add_custom_command(TARGET orbellan POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/platform/web/page/index.html ${ORBELLAN_WEB_DIR}/index.html
   VERBATIM)
+include(${PROJECT_SOURCE_DIR}/tests/web/web.cmake OPTIONAL)

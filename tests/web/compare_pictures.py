@@ -7,8 +7,7 @@ comparison shown to fail for each deliberate fault of the web side's GL.
 
 LINUX_PROGRAM is orbellan_scripted_game built for Linux; it runs in ASSETS on a private Xvfb with Mesa's
 software renderer. SITE holds scripted.html, the same program built for the web, which Chromium runs with
-software WebGL; FAULT names a fault page parameter (scripted.html?fault=NAME) that must fail the comparison.
-With no FAULT, every fault the site lists in faults.txt is tried.
+software WebGL; each FAULT (scripted.html?fault=FAULT) must fail the comparison; with none, all of FAULTS.
 
 The two rasterisers differ where a pixel's centre falls on an edge, and in the last bit of a shade; a
 fault differs in whole surfaces. So the pictures are compared in blocks of BLOCK x BLOCK pixels, by mean
@@ -31,6 +30,9 @@ import serve  # noqa: E402
 
 WIDTH, HEIGHT = 800, 600
 PICTURES = ("play", "pause", "over")
+# The ways of being wrong the web's GL and page are known to risk.
+FAULTS = ("one-sided-lighting", "one-vertex-attributes", "no-emission", "no-color-material", "texture-env-ignored",
+          "unpreserved-buffer")
 BLOCK = 8
 BLOCK_TOLERANCE = 24
 OFF_BLOCKS = 12
@@ -169,9 +171,7 @@ def main(argv):
     if len(argv) < 4:
         raise SystemExit(__doc__)
     program, assets, site, faults = argv[1], argv[2], os.path.abspath(argv[3]), argv[4:]
-    if not faults and os.path.exists(os.path.join(site, "faults.txt")):
-        with open(os.path.join(site, "faults.txt")) as f:
-            faults = f.read().split()
+    faults = faults or FAULTS
     work = os.path.join(os.path.dirname(site), "web-pictures")
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)

@@ -39,13 +39,13 @@ class Failed(Exception):
 class Session:
     """One browser on the game's page, and the screenshots taken of it."""
 
-    def __init__(self, site, shots, hidden=()):
+    def __init__(self, site, shots, query=""):
         self.shots = shots
         self.count = 0
-        self.server, url = serve.serve(site, hidden=hidden)
+        self.server, url = serve.serve(site)
         self.browser = browser.Browser(WIDTH, HEIGHT)
         self.browser.before_load(WATCH)
-        self.browser.open(url + "index.html")
+        self.browser.open(url + "index.html" + query)
         self.wait("the page's first frame", lambda: self.js("orbellanWatch.frames") > 0)
 
     def close(self):
@@ -249,7 +249,8 @@ def missing_texture(site, shots):
         textured = picture.roughness(s.shot("textured"), MOON)
     finally:
         s.close()
-    s = Session(site, shots, hidden=("moonmap1k.jpg",))
+    # The page's switch for a file missing from the game's files, as the desktop game's missing file.
+    s = Session(site, shots, query="?without=moonmap1k.jpg")
     try:
         s.wait("frames to follow one another", s.frames_move)
         s.key("space", "Right")

@@ -7,7 +7,6 @@ The tests run it inside their own process (serve()), so it ends with them and no
 """
 import functools
 import http.server
-import os
 import sys
 import threading
 
@@ -24,13 +23,6 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Cache-Control", "no-store")
         super().end_headers()
 
-    def send_head(self):
-        # A file the test takes away is missing as it would be from a server that lacks it.
-        if os.path.basename(self.path.split("?", 1)[0]) in self.server.hidden:
-            self.send_error(404)
-            return None
-        return super().send_head()
-
     def log_message(self, format, *args):
         if self.server.log:
             self.server.log.write("%s\n" % (format % args))
@@ -39,15 +31,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
     log = None
-    hidden = ()
 
 
-def serve(directory, log=None, hidden=()):
-    """Starts serving DIRECTORY in a thread of this process, answering 404 for the file names in HIDDEN;
-    returns the server and its address."""
+def serve(directory, log=None):
+    """Starts serving DIRECTORY in a thread of this process; returns the server and its address."""
     server = Server(("127.0.0.1", 0), functools.partial(Handler, directory=directory))
     server.log = log
-    server.hidden = frozenset(hidden)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, "http://127.0.0.1:%d/" % server.server_address[1]
 
