@@ -23,6 +23,8 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The source tree gets no compiled copies of the modules below.
+sys.dont_write_bytecode = True
 sys.path.insert(0, HERE)
 import browser  # noqa: E402
 import picture  # noqa: E402
