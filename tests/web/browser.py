@@ -127,7 +127,10 @@ class Browser:
             details = params["exceptionDetails"]
             self.exceptions.append(details.get("exception", {}).get("description", details.get("text")))
         elif method == "Log.entryAdded" and params["entry"].get("level") == "error":
-            self.exceptions.append("log: " + params["entry"].get("text", ""))
+            entry = params["entry"]
+            # A browser asks every site for an icon on its own; the game's page has none to give.
+            if not entry.get("url", "").endswith("/favicon.ico"):
+                self.exceptions.append(f"{entry.get('text', '')} {entry.get('url', '')}")
         self.events.append(message)
 
     def send(self, method, params=None, browser=False):

@@ -142,21 +142,31 @@ def arrows(s):
 
 
 def fire(s):
-    """No sound before the first key; Space then fires a cyan bolt and plays a sound at once."""
+    """No sound before the first key; Space then fires a cyan bolt and plays a sound at once.
+
+    Seen from behind, a bolt from a ship in the middle hides behind its engine glow: the ship moves first."""
     time.sleep(1)
     check(s.js("orbellanWatch.sounds.length") == 0, "a sound was started before any key")
+    s.key("Up", "Up", "Up", "Up", "Right", "Right", "Right", "Right")
+    s.wait("the ship to move up and to the right",
+           lambda: (lambda at: at and at[0] >= CENTRE_X + 55 and at[1] <= CENTRE_Y - 55)(s.ship()))
+    # Arrow keys make no sound: the first sound comes with the first shot.
+    check(s.js("orbellanWatch.sounds.length") == 0, "a sound was started by the arrow keys")
     before = s.shot("before")
     s.key("space")
-    s.wait("a sound after Space", lambda: s.js("orbellanWatch.sounds.length") > 0)
-    state = s.js("orbellanWatch.sounds[0].state")
-    check(state == "running", f"the first sound was started on an audio context that was {state}")
     s.wait("a new cyan bolt", lambda: picture.new(before, s.shot("bolt"), "cyan", (0, 0, WIDTH, HEIGHT))[0] >= 3)
+    s.wait("a sound after Space", lambda: s.js("orbellanWatch.sounds.length") > 0)
+    check(s.js("orbellanWatch.sounds[0].buffer"), "the first sound was started without a wave")
+    # The key that fires also lets the page's audio start: the sound plays as the context's clock runs on.
+    s.wait("the audio context to run the sound",
+           lambda: s.js("(x => x.context.state == 'running' && x.context.currentTime > x.startedAt + 0.2)"
+                        "(orbellanWatch.sounds[0])"))
     for _ in range(3):
         s.key("space")
         time.sleep(0.3)
     sounds = s.js("orbellanWatch.sounds.length")
     check(sounds >= 2, f"{sounds} sounds for four presses of Space")
-    step(f"Space fired a bolt and {sounds} sounds started, on a running audio context")
+    step(f"Space fired a bolt and {sounds} sounds started, their audio context running")
 
 
 def pause(s):

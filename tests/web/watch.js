@@ -2,7 +2,7 @@
 // own interfaces only, so that the tests ask the page nothing it could answer wrongly:
 //   frames      browser frames in which the game drew on WebGL
 //   firstDrawMs time from the start of the page's loading to its first WebGL draw
-//   sounds      Web Audio sources started, with the audio context's state at the time
+//   sounds      Web Audio sources started: their audio context, its clock at the start, whether a wave was set
 //   keys        every key press as it left the page: its key and whether the page kept it from the browser
 (() => {
   const watch = (window.orbellanWatch = {frames: 0, firstDrawMs: -1, sounds: [], keys: []});
@@ -28,11 +28,15 @@
         if (drew) watch.frames++;
       }
     });
-  const start = AudioScheduledSourceNode.prototype.start;
-  AudioScheduledSourceNode.prototype.start = function (...args) {
-    watch.sounds.push({state: this.context.state, at: performance.now()});
-    return start.apply(this, args);
-  };
+  // A buffer's source has a start of its own over the one every scheduled source has.
+  for (const proto of [AudioScheduledSourceNode.prototype, AudioBufferSourceNode.prototype]) {
+    if (!Object.prototype.hasOwnProperty.call(proto, "start")) continue;
+    const start = proto.start;
+    proto.start = function (...args) {
+      watch.sounds.push({context: this.context, startedAt: this.context.currentTime, buffer: !!this.buffer});
+      return start.apply(this, args);
+    };
+  }
   // Whether the page kept a key from the browser is read once the event has been through every handler.
   addEventListener(
     "keydown",
