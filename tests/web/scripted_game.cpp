@@ -19,6 +19,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "platform/frame_pause.h"
+#include "platform/sound.h"
 #include "sim/enemy_waves.h"
 #include "tools/replay/state_digest.h"
 
@@ -160,6 +161,8 @@ void nextPicture(unsigned char, int, int)
 
 int main(int argc, char** argv)
 {
+    // As the game starts it: the shots ask for sounds from the first frame on.
+    initSound();
     glutInit(&argc, argv);
     initStars();
     spawnWave();
