@@ -115,12 +115,14 @@ class Linux:
                 process.wait()
 
 
-def web_pictures(site, work, fault):
+def web_run(site, work, fault, linux):
+    """Plays the scripted game in the page and compares each picture as it stands; a run with a fault ends
+    at the first picture that differs. Prints the figures; returns whether every picture agreed."""
+    label = f"fault {fault}:" if fault else "web"
     server, url = serve.serve(site)
     page = browser.Browser(WIDTH, HEIGHT)
     try:
         page.open(url + "scripted.html" + (f"?fault={fault}" if fault else ""))
-        found = {}
         for name in PICTURES:
             def announced():
                 lines = [ANNOUNCE.match(line) for line in page.console]
@@ -129,9 +131,10 @@ def web_pictures(site, work, fault):
             # The picture stands once the browser has shown the frame it was drawn in.
             page.js("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
             path = page.screenshot(os.path.join(work, f"web-{fault or 'right'}-{name}.png"))
-            found[name] = (match.group(2), match.group(3), picture.Picture(path))
+            if not compare(label, name, linux[name], (match.group(2), match.group(3), picture.Picture(path))):
+                return False
             page.key("n")
-        return found
+        return True
     finally:
         page.close()
         server.shutdown()
@@ -151,22 +154,17 @@ def wait(condition, what, page=None):
         time.sleep(0.1)
 
 
-def agree(linux, web, label):
-    """Compares each picture; prints the figures; true when all agree."""
-    ok = True
-    for name in PICTURES:
-        (lframe, ldigest, lp), (wframe, wdigest, wp) = linux[name], web[name]
-        if (lframe, ldigest) != (wframe, wdigest):
-            print(f"  {label} {name}: the game states differ: Linux frame {lframe} {ldigest}, "
-                  f"web frame {wframe} {wdigest}")
-            ok = False
-            continue
-        off, worst = off_blocks(lp, wp)
-        fits = off <= OFF_BLOCKS
-        ok &= fits
-        print(f"  {label} {name} (frame {lframe}): {off} blocks off of {(WIDTH // BLOCK) * (HEIGHT // BLOCK)}, "
-              f"largest mean difference {worst:.0f}: {'agree' if fits else 'DIFFER'}")
-    return ok
+def compare(label, name, linux, web):
+    """Compares one picture of the two builds, and the game states they were drawn from; prints the figures."""
+    (lframe, ldigest, lp), (wframe, wdigest, wp) = linux, web
+    if (lframe, ldigest) != (wframe, wdigest):
+        print(f"  {label} {name}: the game states differ: Linux frame {lframe} {ldigest}, web frame {wframe} {wdigest}")
+        return False
+    off, worst = off_blocks(lp, wp)
+    fits = off <= OFF_BLOCKS
+    print(f"  {label} {name} (frame {lframe}): {off} blocks off of {(WIDTH // BLOCK) * (HEIGHT // BLOCK)}, "
+          f"largest mean difference {worst:.0f}: {'agree' if fits else 'DIFFER'}", flush=True)
+    return fits
 
 
 def main(argv):
@@ -183,11 +181,11 @@ def main(argv):
     finally:
         linux.close()
     status = 0
-    if not agree(ours, web_pictures(site, work, None), "web"):
+    if not web_run(site, work, None, ours):
         print("compare_pictures: FAILED: the web build's pictures differ from the Linux build's")
         status = 1
     for fault in faults:
-        if agree(ours, web_pictures(site, work, fault), f"fault {fault}:"):
+        if web_run(site, work, fault, ours):
             print(f"compare_pictures: FAILED: the comparison does not see the fault {fault}")
             status = 1
     if status == 0:
