@@ -545,7 +545,8 @@ extern "C" {
 
 void orbGlBegin(GLenum mode)
 {
-    if (gl.inPrimitive || mode > GL_POLYGON || mode == 2 || mode == 3) {
+    // Lines are taken but not drawn: the game draws none.
+    if (gl.inPrimitive || mode > GL_POLYGON) {
         setError(gl.inPrimitive ? GL_INVALID_OPERATION : GL_INVALID_ENUM);
         return;
     }
