@@ -16,15 +16,7 @@ target_include_directories(orbellan_web_libraries BEFORE INTERFACE
   ${PROJECT_SOURCE_DIR}/platform/web/include ${ORBELLAN_WEB_PREFIX}/include)
 target_link_libraries(orbellan_web_libraries INTERFACE ${ORBELLAN_WEB_PREFIX}/lib/libjpeg.a)
 
-include(${PROJECT_SOURCE_DIR}/platform/web/gl/sources.cmake OPTIONAL RESULT_VARIABLE orbellan_web_gl)
-if(NOT orbellan_web_gl)
-  # Until our own GL layer is in: Emscripten's legacy GL emulation, with stand-ins for what it lacks.
-  set(ORBELLAN_WEB_GL_SOURCES platform/web/legacy/stand_ins.cpp)
-  set(ORBELLAN_WEB_GL_LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/legacy/start_emulation.js)
-  set(ORBELLAN_WEB_GL_LINK_OPTIONS -sLEGACY_GL_EMULATION=1
-    "SHELL:--post-js ${PROJECT_SOURCE_DIR}/platform/web/legacy/start_emulation.js")
-  target_include_directories(orbellan_web_libraries BEFORE INTERFACE ${PROJECT_SOURCE_DIR}/platform/web/legacy)
-endif()
+include(${PROJECT_SOURCE_DIR}/platform/web/gl/sources.cmake)
 list(TRANSFORM ORBELLAN_WEB_GL_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/)
 
 add_library(orbellan_core STATIC
@@ -59,7 +51,7 @@ set(ORBELLAN_WEB_DIR ${PROJECT_BINARY_DIR}/web)
 add_executable(orbellan app/main.cpp platform/web/page_hook.cpp tools/replay/state_digest.cpp)
 target_link_libraries(orbellan PRIVATE orbellan_core)
 set_target_properties(orbellan PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ORBELLAN_WEB_DIR} SUFFIX .js
-  LINK_DEPENDS "${web_assets};${PROJECT_SOURCE_DIR}/platform/web/glut_exit.js;${ORBELLAN_WEB_GL_LINK_DEPENDS}")
+  LINK_DEPENDS "${web_assets};${PROJECT_SOURCE_DIR}/platform/web/glut_exit.js")
 set(web_preload)
 foreach(asset ${web_assets})
   get_filename_component(name ${asset} NAME)
@@ -75,8 +67,48 @@ target_link_options(orbellan PRIVATE
   -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
-  ${ORBELLAN_WEB_GL_LINK_OPTIONS})
+  )
 add_custom_command(TARGET orbellan POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/platform/web/page/index.html ${ORBELLAN_WEB_DIR}/index.html
   VERBATIM)
+
+# The replay driver in a page of its own (replay.html): the script and its options in the address
+# (?script=fight.txt&assets=assets), the digest lines into window.orbellanReplay. The replay scripts are
+# in the page's memory at /, the six assets in /assets.
+if(EXISTS ${PROJECT_SOURCE_DIR}/tools/replay/main.cpp)
+  file(GLOB replay_scripts ${PROJECT_SOURCE_DIR}/tests/replay/*.txt ${PROJECT_SOURCE_DIR}/tools/replay/*.txt)
+  set(replay_preload)
+  foreach(file ${replay_scripts})
+    get_filename_component(name ${file} NAME)
+    list(APPEND replay_preload "SHELL:--preload-file ${file}@/${name}")
+  endforeach()
+  foreach(asset ${web_assets})
+    get_filename_component(name ${asset} NAME)
+    list(APPEND replay_preload "SHELL:--preload-file ${asset}@/assets/${name}")
+  endforeach()
+  add_executable(orbellan_replay
+    tools/replay/main.cpp
+    tools/replay/frame_driver.cpp
+    tools/replay/invariants.cpp
+    tools/replay/pin_gl_driver_web.cpp
+    tools/replay/random_input.cpp
+    tools/replay/replay_script.cpp
+    tools/replay/state_digest.cpp)
+  target_link_libraries(orbellan_replay PRIVATE orbellan_core)
+  set_target_properties(orbellan_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ORBELLAN_WEB_DIR} SUFFIX .js
+    LINK_DEPENDS "${web_assets};${replay_scripts};${PROJECT_SOURCE_DIR}/platform/web/glut_exit.js")
+  target_link_options(orbellan_replay PRIVATE
+    ${replay_preload}
+    -sEXIT_RUNTIME=1
+    "SHELL:--post-js ${PROJECT_SOURCE_DIR}/platform/web/glut_exit.js"
+    -sALLOW_MEMORY_GROWTH=1
+    -sENVIRONMENT=web
+    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+    )
+  add_custom_command(TARGET orbellan_replay POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/platform/web/page/replay.html ${ORBELLAN_WEB_DIR}/replay.html
+    VERBATIM)
+endif()
+
+# The scripted game of the picture comparison (scripts/test-web).
 include(${PROJECT_SOURCE_DIR}/tests/web/web.cmake OPTIONAL)

@@ -410,4 +410,8 @@ void glutMainLoop(void)
     emscripten_set_main_loop(mainLoopPass, 0, EM_TRUE);
 }
 
+void glutMainLoopEvent(void)
+{
+}
+
 }  // extern "C"

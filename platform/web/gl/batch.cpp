@@ -32,8 +32,12 @@ BatchKind batchKind = BATCH_TRIANGLES;
 GLint bitmapViewportSide = 4096;
 
 GLuint program = 0;
-GLuint vertexBuffer = 0;
-GLuint indexBuffer = 0;
+// The WebGL buffers, made at full size once and taken in turn, so that a draw never waits for the one
+// before it to let go of its buffer and nothing is allocated while the game plays.
+constexpr int BUFFER_SETS = 2;
+GLuint vertexBuffers[BUFFER_SETS];
+GLuint indexBuffers[BUFFER_SETS];
+int bufferSet = 0;
 GLuint glyphTexture = 0;
 bool uniformsStale = true;
 
@@ -404,12 +408,15 @@ bool ensureReady()
         glEnable(PROGRAM_POINT_SIZE);
         glEnable(POINT_SPRITE);
     }
-    glGenBuffers(1, &vertexBuffer);
-    glGenBuffers(1, &indexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glGenBuffers(BUFFER_SETS, vertexBuffers);
+    glGenBuffers(BUFFER_SETS, indexBuffers);
+    for (int set = 0; set < BUFFER_SETS; ++set) {
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers[set]);
+        glBufferData(GL_ARRAY_BUFFER, sizeof vertices, nullptr, GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffers[set]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, nullptr, GL_DYNAMIC_DRAW);
+    }
     glUseProgram(program);
-    bindVertexLayout();
     glyphTexture = makeGlyphTexture();
     glActiveTexture(GL_TEXTURE0);
     GLint largest[2] = {0, 0};
@@ -438,15 +445,18 @@ void flushBatch()
             uniformsStale = false;
         }
         glUniform1f(uniform.points, batchKind == BATCH_POINTS ? 1.0f : 0.0f);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
+        bufferSet = (bufferSet + 1) % BUFFER_SETS;
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers[bufferSet]);
+        bindVertexLayout();
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertexCount * sizeof(Vertex)), vertices);
         if (batchKind == BATCH_POINTS) {
             glDrawArrays(GL_POINTS, 0, vertexCount);
             ++gl.drawCalls;
         } else if (indexCount > 0) {
             if (batchKind == BATCH_BITMAPS)
                 glViewport(0, 0, bitmapViewportSide, bitmapViewportSide);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * sizeof(GLushort)), indices,
-                         GL_STREAM_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffers[bufferSet]);
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indexCount * sizeof(GLushort)), indices);
             glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
             ++gl.drawCalls;
             if (batchKind == BATCH_BITMAPS)
@@ -545,7 +555,8 @@ extern "C" {
 
 void orbGlBegin(GLenum mode)
 {
-    if (gl.inPrimitive || mode > GL_POLYGON || mode == 2 || mode == 3) {
+    // Lines are taken but not drawn: the game draws none.
+    if (gl.inPrimitive || mode > GL_POLYGON) {
         setError(gl.inPrimitive ? GL_INVALID_OPERATION : GL_INVALID_ENUM);
         return;
     }

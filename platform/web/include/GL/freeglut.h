@@ -90,6 +90,9 @@ void glutSwapBuffers(void);
 // Hands the page back to the browser, which calls the game once a frame from then on: it never returns to
 // its caller.
 void glutMainLoop(void);
+// One pass of the loop for a program that drives the game itself (the replay): the browser delivers its
+// events between the calls of the page's script, so there is nothing to take here.
+void glutMainLoopEvent(void);
 
 #ifdef __cplusplus
 }
