@@ -49,6 +49,8 @@ attribute vec4 aEmission;
 attribute vec3 aTexCoordSize;
 attribute float aKind;
 uniform mat4 uProjection;
+uniform mat4 uModelview;
+uniform mat3 uNormalMatrix;
 uniform vec4 uViewport;
 uniform float uPoints;
 uniform vec4 uSceneAmbient;
@@ -117,7 +119,9 @@ void main()
         return;
     }
     vBitmap = 0.0;
-    vec4 clip = uProjection * vec4(aPosition, 1.0);
+    // Gathered vertices come in eye coordinates (both matrices the identity); a mesh's in its own.
+    vec3 eye = (uModelview * vec4(aPosition, 1.0)).xyz;
+    vec4 clip = uProjection * vec4(eye, 1.0);
     // GL's square points: the size rounded, and centred on a pixel (odd sizes) or a pixel corner (even).
     float size = max(floor(aTexCoordSize.z + 0.5), 1.0);
     // A point whose centre lies outside the view is not drawn at all, wherever its square would reach.
@@ -130,9 +134,9 @@ void main()
     gl_PointSize = size;
     gl_Position = clip;
 
-    vec3 n = aNormal;
+    vec3 n = uNormalMatrix * aNormal;
     if (uSphereMap.x > 0.5 || uSphereMap.y > 0.5) {
-        vec3 u = normalize(aPosition);
+        vec3 u = normalize(eye);
         vec3 r = u - 2.0 * n * dot(n, u);
         float m = 2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));
         vec2 st = r.xy / m + 0.5;
@@ -144,11 +148,11 @@ void main()
     if (kind > 0.5) {
         vec4 frontAmbient = mix(uFrontAmbient, aColor, uTrack.x);
         vec4 frontDiffuse = mix(uFrontDiffuse, aColor, uTrack.y);
-        vFront = lit(n, aPosition, frontAmbient, frontDiffuse, uFrontSpecular, aEmission.rgb, uShininess.x);
+        vFront = lit(n, eye, frontAmbient, frontDiffuse, uFrontSpecular, aEmission.rgb, uShininess.x);
         if (uTwoSide > 0.5) {
             vec4 backAmbient = mix(uBackAmbient, aColor, uTrack.z);
             vec4 backDiffuse = mix(uBackDiffuse, aColor, uTrack.w);
-            vBack = lit(-n, aPosition, backAmbient, backDiffuse, uBackSpecular, uBackEmission.rgb, uShininess.y);
+            vBack = lit(-n, eye, backAmbient, backDiffuse, uBackSpecular, uBackEmission.rgb, uShininess.y);
         } else {
             vBack = vFront;
         }
@@ -198,7 +202,7 @@ enum Attribute { ATTRIBUTE_POSITION, ATTRIBUTE_NORMAL, ATTRIBUTE_COLOR, ATTRIBUT
                  ATTRIBUTE_TEXCOORD_SIZE, ATTRIBUTE_KIND };
 
 struct Uniforms {
-    GLint projection, viewport, points, sceneAmbient, lightAmbient, lightDiffuse, lightSpecular, lightPosition,
+    GLint projection, modelview, normalMatrix, viewport, points, sceneAmbient, lightAmbient, lightDiffuse, lightSpecular, lightPosition,
         lightAttenuation, lightOn, frontAmbient, frontDiffuse, frontSpecular, backAmbient, backDiffuse,
         backSpecular, backEmission, shininess, track, twoSide, localViewer, sphereMap, texture, glyphs,
         textureSource, textureAlpha;
@@ -252,7 +256,7 @@ bool makeProgram()
         return false;
     }
     const auto at = [](const char* name) { return glGetUniformLocation(program, name); };
-    uniform = {at("uProjection"), at("uViewport"), at("uPoints"), at("uSceneAmbient"), at("uLightAmbient"),
+    uniform = {at("uProjection"), at("uModelview"), at("uNormalMatrix"), at("uViewport"), at("uPoints"), at("uSceneAmbient"), at("uLightAmbient"),
                at("uLightDiffuse"), at("uLightSpecular"), at("uLightPosition"), at("uLightAttenuation"),
                at("uLightOn"), at("uFrontAmbient"), at("uFrontDiffuse"), at("uFrontSpecular"),
                at("uBackAmbient"), at("uBackDiffuse"), at("uBackSpecular"), at("uBackEmission"),
@@ -274,6 +278,12 @@ void bindVertexLayout()
     for (GLuint attribute = ATTRIBUTE_POSITION; attribute <= ATTRIBUTE_KIND; ++attribute)
         glEnableVertexAttribArray(attribute);
 }
+
+const float IDENTITY_4[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+const float IDENTITY_3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+// Set while a mesh is recorded: its vertices are in object coordinates and must not be drawn.
+bool recording = false;
 
 bool faulty(int fault)
 {
@@ -328,7 +338,7 @@ void uploadUniforms()
 // Makes room for a primitive of the given kind.
 void startPrimitiveRoom(BatchKind kind)
 {
-    if (vertexCount > 0 && (kind != batchKind || vertexCount > VERTEX_CAPACITY - PRIMITIVE_ROOM))
+    if (vertexCount > 0 && !recording && (kind != batchKind || vertexCount > VERTEX_CAPACITY - PRIMITIVE_ROOM))
         flushBatch();
     batchKind = kind;
 }
@@ -417,6 +427,8 @@ bool ensureReady()
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, nullptr, GL_DYNAMIC_DRAW);
     }
     glUseProgram(program);
+    glUniformMatrix4fv(uniform.modelview, 1, GL_FALSE, IDENTITY_4);
+    glUniformMatrix3fv(uniform.normalMatrix, 1, GL_FALSE, IDENTITY_3);
     glyphTexture = makeGlyphTexture();
     glActiveTexture(GL_TEXTURE0);
     GLint largest[2] = {0, 0};
@@ -435,15 +447,21 @@ void changeUniformState()
     uniformsStale = true;
 }
 
+// Brings the shader's whole-state uniforms up to date before a draw.
+void prepareDraw()
+{
+    if (uniformsStale) {
+        uploadUniforms();
+        uniformsStale = false;
+    }
+}
+
 void flushBatch()
 {
-    if (vertexCount == 0 || gl.inPrimitive)
+    if (vertexCount == 0 || gl.inPrimitive || recording)
         return;
     if (ensureReady()) {
-        if (uniformsStale) {
-            uploadUniforms();
-            uniformsStale = false;
-        }
+        prepareDraw();
         glUniform1f(uniform.points, batchKind == BATCH_POINTS ? 1.0f : 0.0f);
         bufferSet = (bufferSet + 1) % BUFFER_SETS;
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers[bufferSet]);
@@ -465,6 +483,67 @@ void flushBatch()
     }
     vertexCount = 0;
     indexCount = 0;
+}
+
+bool recordMesh(void (*emit)(const void* context), const void* context, Mesh& mesh)
+{
+    flushBatch();
+    if (gl.inPrimitive || !ensureReady())
+        return false;
+    Matrix& top = gl.modelview[gl.modelviewDepth - 1];
+    const Matrix saved = top;
+    std::memcpy(top.m, IDENTITY_4, sizeof top.m);
+    gl.normalMatrixStale = true;
+    batchKind = BATCH_TRIANGLES;
+    recording = true;
+    emit(context);
+    recording = false;
+    top = saved;
+    gl.normalMatrixStale = true;
+    const bool fits = vertexCount > 0 && vertexCount < VERTEX_CAPACITY - PRIMITIVE_ROOM && indexCount > 0;
+    if (fits) {
+        glGenBuffers(1, &mesh.vertexBuffer);
+        glGenBuffers(1, &mesh.indexBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * sizeof(Vertex)), vertices, GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * sizeof(GLushort)), indices, GL_STATIC_DRAW);
+        mesh.indexCount = indexCount;
+    }
+    vertexCount = 0;
+    indexCount = 0;
+    return fits;
+}
+
+void drawMesh(const Mesh& mesh)
+{
+    flushBatch();
+    if (!ensureReady())
+        return;
+    prepareDraw();
+    glUniform1f(uniform.points, 0);
+    glUniformMatrix4fv(uniform.modelview, 1, GL_FALSE, topModelview().m);
+    glUniformMatrix3fv(uniform.normalMatrix, 1, GL_FALSE, normalMatrix());
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    bindVertexLayout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    // The colour, emission and lighting of the moment hold for the whole mesh, as bytes like the rest.
+    const auto byte = [](float value) { return float(colorByte(value)) / 255; };
+    const float* e = gl.front.emission;
+    const bool emits = !faulty(ORB_GL_FAULT_NO_EMISSION);
+    glDisableVertexAttribArray(ATTRIBUTE_COLOR);
+    glDisableVertexAttribArray(ATTRIBUTE_EMISSION);
+    glDisableVertexAttribArray(ATTRIBUTE_KIND);
+    glVertexAttrib4f(ATTRIBUTE_COLOR, byte(gl.color[0]), byte(gl.color[1]), byte(gl.color[2]), byte(gl.color[3]));
+    glVertexAttrib4f(ATTRIBUTE_EMISSION, emits ? byte(e[0]) : 0, emits ? byte(e[1]) : 0, emits ? byte(e[2]) : 0, 1);
+    glVertexAttrib1f(ATTRIBUTE_KIND, gl.lighting ? VERTEX_LIT : VERTEX_UNLIT);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
+    ++gl.drawCalls;
+    glEnableVertexAttribArray(ATTRIBUTE_COLOR);
+    glEnableVertexAttribArray(ATTRIBUTE_EMISSION);
+    glEnableVertexAttribArray(ATTRIBUTE_KIND);
+    glUniformMatrix4fv(uniform.modelview, 1, GL_FALSE, IDENTITY_4);
+    glUniformMatrix3fv(uniform.normalMatrix, 1, GL_FALSE, IDENTITY_3);
 }
 
 unsigned char colorByte(float value)

@@ -137,6 +137,21 @@ void addVertex(float x, float y, float z);
 void addBitmapRectangle(float left, float bottom, float width, float height, float depth, const float* color,
                         float textureLeft, float textureBottom, float textureWidth, float textureHeight);
 
+// A shape whose vertices (in object coordinates) and triangles live in WebGL buffers of their own, made
+// once: a quadric drawn again and again costs one draw and no upload.
+struct Mesh {
+    GLuint vertexBuffer;
+    GLuint indexBuffer;
+    int indexCount;
+};
+
+// Records what emit(context) draws between glBegin and glEnd, in object coordinates, as a mesh; false if
+// it cannot (no context yet, or too large), and the caller draws it vertex by vertex instead.
+bool recordMesh(void (*emit)(const void* context), const void* context, Mesh& mesh);
+
+// Draws a mesh with the current matrices, colour, material and lighting, after what was gathered before.
+void drawMesh(const Mesh& mesh);
+
 // The matrix that the current mode selects.
 Matrix& currentMatrix();
 const Matrix& topModelview();
