@@ -38,7 +38,8 @@ FAULTS = ("one-sided-lighting", "one-vertex-attributes", "no-emission", "no-colo
 BLOCK = 8
 BLOCK_TOLERANCE = 24
 OFF_BLOCKS = 12
-WAIT_SECONDS = float(os.environ.get("E2E_WAIT_SECONDS", "120"))
+# The way to GAME OVER! is some 1,400 frames, which a loaded machine renders slowly in software.
+WAIT_SECONDS = float(os.environ.get("PICTURE_WAIT_SECONDS", "900"))
 TITLE = "VELDRAN - Project - Orbellan"
 ANNOUNCE = re.compile(r"picture (\w+) at frame (\d+): (digest .*)")
 

@@ -5,8 +5,8 @@
 //   pause  the pause screen, written over that frame in a later pass of the loop, as the game does;
 //   over   GAME OVER!, OVER_FRAMES frames after the game is lost.
 // At each it prints "picture NAME at frame N: digest ..." (standard output; the console on the web) and
-// holds the picture until a key is pressed. Frames on the way are played several to a pass of the loop,
-// which changes no picture: each frame clears and draws the whole scene.
+// holds the picture until a key is pressed. Frames on the way are played one to a pass of the loop, as
+// the game plays them.
 //   orbellan_scripted_game    (started where the game's data files are)
 #include <GL/freeglut.h>
 
@@ -29,8 +29,6 @@ namespace {
 constexpr long PLAY_FRAMES = 120;
 // Long enough for the last burst to spread over the lost ship, short of fading out.
 constexpr long OVER_FRAMES = 10;
-// Frames played in one pass of the loop on the way to a picture.
-constexpr int FRAMES_PER_PASS = 10;
 // The ship drifts up and back down on the way to the first picture.
 constexpr long DRIFT_PERIOD = 90;
 // How far off an enemy the ship may be before it is steered, world units.
@@ -121,17 +119,14 @@ void pass()
 {
     switch (stage) {
     case TO_PLAY:
-        for (int i = 0; i < FRAMES_PER_PASS && !playPictureDue(); ++i)
-            playFrame();
+        playFrame();
         if (playPictureDue())
             hold(AT_PLAY, "play");
         break;
     case TO_OVER:
-        for (int i = 0; i < FRAMES_PER_PASS && (overAt < 0 || frame < overAt + OVER_FRAMES); ++i) {
-            playFrame();
-            if (game.gameOver && overAt < 0)
-                overAt = frame;
-        }
+        playFrame();
+        if (game.gameOver && overAt < 0)
+            overAt = frame;
         if (overAt >= 0 && frame >= overAt + OVER_FRAMES)
             hold(AT_OVER, "over");
         break;
