@@ -11,9 +11,12 @@ software WebGL; each FAULT (scripted.html?fault=FAULT) must fail the comparison;
 
 The two rasterisers differ where a pixel's centre falls on an edge, and in the last bit of a shade; a
 fault differs in whole surfaces. So the pictures are compared in blocks of BLOCK x BLOCK pixels, by mean
-colour: a block is off when a channel's mean differs by more than BLOCK_TOLERANCE; the pictures agree when
-at most OFF_BLOCKS blocks of a picture are off and no single pixel count proves a shape missing. The
-figures of every comparison are printed, so the margin can be seen on each run.
+colour: a block is off when a channel's mean differs by more than BLOCK_TOLERANCE (of 255), and the
+pictures agree when at most OFF_BLOCKS of the 7,500 blocks are off. The right build's largest block
+difference was 13 (GAME OVER!'s text edges); the subtlest fault, emission ignored, dims the engine glows
+and puts 5 blocks over 16 (up to 23), the others put 27 to 199 blocks off by up to 240. The game states behind the
+two pictures must be the same (their digests are compared first). The figures of every comparison are
+printed, so the margin can be seen on each run.
 """
 import os
 import re
@@ -36,8 +39,8 @@ PICTURES = ("play", "pause", "over")
 FAULTS = ("one-sided-lighting", "one-vertex-attributes", "no-emission", "no-color-material", "texture-env-ignored",
           "unpreserved-buffer")
 BLOCK = 8
-BLOCK_TOLERANCE = 24
-OFF_BLOCKS = 12
+BLOCK_TOLERANCE = 16
+OFF_BLOCKS = 2
 # The way to GAME OVER! is some 1,400 frames, which a loaded machine renders slowly in software.
 WAIT_SECONDS = float(os.environ.get("PICTURE_WAIT_SECONDS", "900"))
 TITLE = "VELDRAN - Project - Orbellan"
