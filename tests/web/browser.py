@@ -133,7 +133,7 @@ class Browser:
                 self.exceptions.append(f"{entry.get('text', '')} {entry.get('url', '')}")
         self.events.append(message)
 
-    def send(self, method, params=None, browser=False):
+    def send(self, method, params=None, browser=False, seconds=REPLY_SECONDS):
         """Sends one command (to the page, or to the browser itself) and returns its result."""
         with self._lock:
             self._next_id += 1
@@ -144,14 +144,14 @@ class Browser:
         data = json.dumps(message).encode() + b"\0"
         while data:
             data = data[os.write(self._to_chromium, data):]
-        deadline = time.monotonic() + REPLY_SECONDS
+        deadline = time.monotonic() + seconds
         with self._lock:
             while ident not in self._replies:
                 if None in self._replies:
                     raise BrowserError(f"{method}: {self._replies[None]}")
                 left = deadline - time.monotonic()
                 if left <= 0:
-                    raise BrowserError(f"{method}: no reply in {REPLY_SECONDS:.0f} s")
+                    raise BrowserError(f"{method}: no reply in {seconds:.0f} s")
                 self._lock.wait(left)
             reply = self._replies.pop(ident)
         if "error" in reply:
@@ -179,10 +179,11 @@ class Browser:
     def open(self, url):
         self.send("Page.navigate", {"url": url})
 
-    def js(self, expression):
-        """The value of a JavaScript expression in the page (awaited when it is a promise)."""
+    def js(self, expression, seconds=REPLY_SECONDS):
+        """The value of a JavaScript expression in the page (awaited when it is a promise); a page busy in a
+        long script answers once it is done, within SECONDS."""
         result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
-                                                "awaitPromise": True})
+                                                "awaitPromise": True}, seconds=seconds)
         if "exceptionDetails" in result:
             details = result["exceptionDetails"]
             raise BrowserError(f"{expression}: {details.get('exception', {}).get('description', details)}")

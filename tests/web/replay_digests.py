@@ -30,8 +30,10 @@ def replay(url, name):
     page = browser.Browser(640, 480)
     try:
         page.open(f"{url}replay.html?script={name}.txt")
-        page.wait_for("window.orbellanReplay && orbellanReplay.exitStatus !== null", f"the replay of {name}",
-                      WAIT_SECONDS)
+        # The driver plays the whole script in one go, the page's thread busy meanwhile: a question put to
+        # the page is answered once it is free, and a promise waits for the driver's end after that.
+        page.js("new Promise(done => { const poll = () => window.orbellanReplay && orbellanReplay.exitStatus"
+                " !== null ? done() : setTimeout(poll, 100); poll(); })", WAIT_SECONDS)
         return page.js("orbellanReplay.exitStatus"), page.js("orbellanReplay.lines"), page.js("orbellanReplay.errors")
     finally:
         page.close()
