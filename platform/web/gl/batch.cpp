@@ -47,7 +47,6 @@ attribute vec3 aNormal;
 attribute vec4 aColor;
 attribute vec4 aEmission;
 attribute vec3 aTexCoordSize;
-attribute float aKind;
 uniform mat4 uProjection;
 uniform mat4 uModelview;
 uniform mat3 uNormalMatrix;
@@ -72,32 +71,21 @@ uniform vec4 uTrack;
 uniform float uTwoSide;
 uniform float uLocalViewer;
 uniform vec2 uSphereMap;
+uniform float uSpecular;  // 1 when the light and a material's specular can both be non-zero
 varying vec4 vFront;
 varying vec4 vBack;
 varying vec2 vTexCoord;
 varying float vBitmap;
 
-// GL's lighting equation for one light, at eye position v with normal n as given (never normalised).
-vec4 lit(vec3 n, vec3 v, vec4 ambient, vec4 diffuse, vec4 specular, vec3 emission, float shininess)
+// GL's lighting equation for one light, with the light's terms worked out once for both faces: nl and nh
+// are the normal's products with the light and half-way directions (the back face's are their negatives).
+vec4 lit(float nl, float nh, float attenuation, vec4 ambient, vec4 diffuse, vec4 specular, vec3 emission,
+         float shininess)
 {
     vec3 c = emission + ambient.rgb * uSceneAmbient.rgb;
     if (uLightOn > 0.5) {
-        vec3 toLight;
-        float attenuation = 1.0;
-        if (uLightPosition.w != 0.0) {
-            vec3 d = uLightPosition.xyz / uLightPosition.w - v;
-            float distance = length(d);
-            toLight = d / distance;
-            attenuation = 1.0 / (uLightAttenuation.x + uLightAttenuation.y * distance
-                                 + uLightAttenuation.z * distance * distance);
-        } else {
-            toLight = normalize(uLightPosition.xyz);
-        }
-        float nl = dot(n, toLight);
         vec3 term = ambient.rgb * uLightAmbient.rgb + max(nl, 0.0) * diffuse.rgb * uLightDiffuse.rgb;
-        if (nl > 0.0) {
-            vec3 toEye = uLocalViewer > 0.5 ? normalize(-v) : vec3(0.0, 0.0, 1.0);
-            float nh = dot(n, normalize(toLight + toEye));
+        if (uSpecular > 0.5 && nl > 0.0) {
             float f = shininess == 0.0 ? 1.0 : (nh > 0.0 ? pow(nh, shininess) : 0.0);
             term += f * specular.rgb * uLightSpecular.rgb;
         }
@@ -108,7 +96,7 @@ vec4 lit(vec3 n, vec3 v, vec4 ambient, vec4 diffuse, vec4 specular, vec3 emissio
 
 void main()
 {
-    float kind = aKind;
+    float kind = aEmission.a * 255.0;
     vTexCoord = aTexCoordSize.xy;
     if (kind > 1.5) {
         vBitmap = 1.0;
@@ -146,13 +134,31 @@ void main()
             vTexCoord.y = st.y;
     }
     if (kind > 0.5) {
+        vec3 toLight;
+        float attenuation = 1.0;
+        if (uLightPosition.w != 0.0) {
+            vec3 d = uLightPosition.xyz / uLightPosition.w - eye;
+            float distance = length(d);
+            toLight = d / distance;
+            attenuation = 1.0 / (uLightAttenuation.x + uLightAttenuation.y * distance
+                                 + uLightAttenuation.z * distance * distance);
+        } else {
+            toLight = normalize(uLightPosition.xyz);
+        }
+        float nl = dot(n, toLight);
+        float nh = 0.0;
+        if (uSpecular > 0.5) {
+            vec3 toEye = uLocalViewer > 0.5 ? normalize(-eye) : vec3(0.0, 0.0, 1.0);
+            nh = dot(n, normalize(toLight + toEye));
+        }
         vec4 frontAmbient = mix(uFrontAmbient, aColor, uTrack.x);
         vec4 frontDiffuse = mix(uFrontDiffuse, aColor, uTrack.y);
-        vFront = lit(n, eye, frontAmbient, frontDiffuse, uFrontSpecular, aEmission.rgb, uShininess.x);
+        vFront = lit(nl, nh, attenuation, frontAmbient, frontDiffuse, uFrontSpecular, aEmission.rgb, uShininess.x);
         if (uTwoSide > 0.5) {
             vec4 backAmbient = mix(uBackAmbient, aColor, uTrack.z);
             vec4 backDiffuse = mix(uBackDiffuse, aColor, uTrack.w);
-            vBack = lit(-n, eye, backAmbient, backDiffuse, uBackSpecular, uBackEmission.rgb, uShininess.y);
+            vBack = lit(-nl, -nh, attenuation, backAmbient, backDiffuse, uBackSpecular, uBackEmission.rgb,
+                        uShininess.y);
         } else {
             vBack = vFront;
         }
@@ -199,13 +205,13 @@ void main()
 )";
 
 enum Attribute { ATTRIBUTE_POSITION, ATTRIBUTE_NORMAL, ATTRIBUTE_COLOR, ATTRIBUTE_EMISSION,
-                 ATTRIBUTE_TEXCOORD_SIZE, ATTRIBUTE_KIND };
+                 ATTRIBUTE_TEXCOORD_SIZE };
 
 struct Uniforms {
     GLint projection, modelview, normalMatrix, viewport, points, sceneAmbient, lightAmbient, lightDiffuse, lightSpecular, lightPosition,
         lightAttenuation, lightOn, frontAmbient, frontDiffuse, frontSpecular, backAmbient, backDiffuse,
         backSpecular, backEmission, shininess, track, twoSide, localViewer, sphereMap, texture, glyphs,
-        textureSource, textureAlpha;
+        textureSource, textureAlpha, specular;
 } uniform;
 
 // Nothing can be drawn without the shaders: says why on standard error (the browser's console), once.
@@ -245,7 +251,6 @@ bool makeProgram()
     glBindAttribLocation(program, ATTRIBUTE_COLOR, "aColor");
     glBindAttribLocation(program, ATTRIBUTE_EMISSION, "aEmission");
     glBindAttribLocation(program, ATTRIBUTE_TEXCOORD_SIZE, "aTexCoordSize");
-    glBindAttribLocation(program, ATTRIBUTE_KIND, "aKind");
     glLinkProgram(program);
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -261,7 +266,7 @@ bool makeProgram()
                at("uLightOn"), at("uFrontAmbient"), at("uFrontDiffuse"), at("uFrontSpecular"),
                at("uBackAmbient"), at("uBackDiffuse"), at("uBackSpecular"), at("uBackEmission"),
                at("uShininess"), at("uTrack"), at("uTwoSide"), at("uLocalViewer"), at("uSphereMap"),
-               at("uTexture"), at("uGlyphs"), at("uTextureSource"), at("uTextureAlpha")};
+               at("uTexture"), at("uGlyphs"), at("uTextureSource"), at("uTextureAlpha"), at("uSpecular")};
     return true;
 }
 
@@ -272,10 +277,9 @@ void bindVertexLayout()
     glVertexAttribPointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, stride, field(offsetof(Vertex, position)));
     glVertexAttribPointer(ATTRIBUTE_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, field(offsetof(Vertex, normal)));
     glVertexAttribPointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, field(offsetof(Vertex, color)));
-    glVertexAttribPointer(ATTRIBUTE_EMISSION, 3, GL_UNSIGNED_BYTE, GL_TRUE, stride, field(offsetof(Vertex, emission)));
+    glVertexAttribPointer(ATTRIBUTE_EMISSION, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, field(offsetof(Vertex, emission)));
     glVertexAttribPointer(ATTRIBUTE_TEXCOORD_SIZE, 3, GL_FLOAT, GL_FALSE, stride, field(offsetof(Vertex, texCoord)));
-    glVertexAttribPointer(ATTRIBUTE_KIND, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride, field(offsetof(Vertex, kind)));
-    for (GLuint attribute = ATTRIBUTE_POSITION; attribute <= ATTRIBUTE_KIND; ++attribute)
+    for (GLuint attribute = ATTRIBUTE_POSITION; attribute <= ATTRIBUTE_TEXCOORD_SIZE; ++attribute)
         glEnableVertexAttribArray(attribute);
 }
 
@@ -322,6 +326,11 @@ void uploadUniforms()
     glUniform4f(uniform.track, front && ambient, front && diffuse, back && ambient, back && diffuse);
     glUniform1f(uniform.twoSide, gl.twoSide && !faulty(ORB_GL_FAULT_ONE_SIDED_LIGHTING) ? 1.0f : 0.0f);
     glUniform1f(uniform.localViewer, gl.localViewer ? 1.0f : 0.0f);
+    // Most scenes have no specular light at all (the game's materials have none): skip its work.
+    const auto dark = [](const float* c) { return c[0] == 0 && c[1] == 0 && c[2] == 0; };
+    const bool specular =
+        !dark(gl.light0.specular) && (!dark(gl.front.specular) || (gl.twoSide && !dark(gl.back.specular)));
+    glUniform1f(uniform.specular, specular ? 1.0f : 0.0f);
     const bool texturing = gl.texture2D && boundTextureComplete();
     glUniform2f(uniform.sphereMap, texturing && gl.texGenS && gl.texGenModeS == GL_SPHERE_MAP,
                 texturing && gl.texGenT && gl.texGenModeT == GL_SPHERE_MAP);
@@ -533,15 +542,13 @@ void drawMesh(const Mesh& mesh)
     const bool emits = !faulty(ORB_GL_FAULT_NO_EMISSION);
     glDisableVertexAttribArray(ATTRIBUTE_COLOR);
     glDisableVertexAttribArray(ATTRIBUTE_EMISSION);
-    glDisableVertexAttribArray(ATTRIBUTE_KIND);
     glVertexAttrib4f(ATTRIBUTE_COLOR, byte(gl.color[0]), byte(gl.color[1]), byte(gl.color[2]), byte(gl.color[3]));
-    glVertexAttrib4f(ATTRIBUTE_EMISSION, emits ? byte(e[0]) : 0, emits ? byte(e[1]) : 0, emits ? byte(e[2]) : 0, 1);
-    glVertexAttrib1f(ATTRIBUTE_KIND, gl.lighting ? VERTEX_LIT : VERTEX_UNLIT);
+    const float kind = float(gl.lighting ? VERTEX_LIT : VERTEX_UNLIT) / 255;
+    glVertexAttrib4f(ATTRIBUTE_EMISSION, emits ? byte(e[0]) : 0, emits ? byte(e[1]) : 0, emits ? byte(e[2]) : 0, kind);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
     ++gl.drawCalls;
     glEnableVertexAttribArray(ATTRIBUTE_COLOR);
     glEnableVertexAttribArray(ATTRIBUTE_EMISSION);
-    glEnableVertexAttribArray(ATTRIBUTE_KIND);
     glUniformMatrix4fv(uniform.modelview, 1, GL_FALSE, IDENTITY_4);
     glUniformMatrix3fv(uniform.normalMatrix, 1, GL_FALSE, IDENTITY_3);
 }

@@ -36,7 +36,8 @@ struct Light {
 
 // One gathered vertex: everything the shader needs, so that a change of matrix, colour, emission, point
 // size or lighting between vertices never forces a draw of its own.
-// Colours travel as bytes, as a frame's vertices are many (some 110 000) and each is sent to WebGL.
+// Colours travel as bytes, as a frame's vertices are many and each is sent to WebGL; only formats every
+// WebGL back end reads as they are (three floats, four normalised bytes), so none converts them per draw.
 struct Vertex {
     float position[3];  // eye coordinates; a bitmap's are normalised device coordinates
     float normal[3];    // eye coordinates, at the length the matrices leave it
@@ -44,7 +45,7 @@ struct Vertex {
     float pointSize;
     unsigned char color[4];
     unsigned char emission[3];  // the front material's, the only one the game changes
-    unsigned char kind;         // VERTEX_UNLIT, VERTEX_LIT or VERTEX_BITMAP
+    unsigned char kind;         // VERTEX_UNLIT, VERTEX_LIT or VERTEX_BITMAP, read with the emission
 };
 
 constexpr unsigned char VERTEX_UNLIT = 0;
