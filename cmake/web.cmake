@@ -69,6 +69,8 @@ target_link_options(orbellan PRIVATE
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   )
 add_custom_command(TARGET orbellan POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DSCRIPT=${ORBELLAN_WEB_DIR}/orbellan.js -DDATA=${ORBELLAN_WEB_DIR}/orbellan.data
+    -P ${PROJECT_SOURCE_DIR}/cmake/web_package_id.cmake
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/platform/web/page/index.html ${ORBELLAN_WEB_DIR}/index.html
   VERBATIM)
 
@@ -106,6 +108,8 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/tools/replay/main.cpp)
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
     )
   add_custom_command(TARGET orbellan_replay POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DSCRIPT=${ORBELLAN_WEB_DIR}/orbellan_replay.js
+      -DDATA=${ORBELLAN_WEB_DIR}/orbellan_replay.data -P ${PROJECT_SOURCE_DIR}/cmake/web_package_id.cmake
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/platform/web/page/replay.html ${ORBELLAN_WEB_DIR}/replay.html
     VERBATIM)
 endif()
