@@ -51,8 +51,8 @@ python3 - "$out/first.zip" "$out/second.zip" "$commit_time" <<'PY'
 import sys, time, zipfile
 first, second, commit_time = sys.argv[1], sys.argv[2], int(sys.argv[3])
 faults = []
-# zip keeps two-second steps of local time; the packer writes UTC.
-dated = time.gmtime(commit_time - commit_time % 2)[:6]
+# zip keeps local time in two-second steps, an odd second rounded up; the packer writes UTC.
+dated = time.gmtime(commit_time + commit_time % 2)[:6]
 with zipfile.ZipFile(first) as a, zipfile.ZipFile(second) as b:
     names_a, names_b = a.namelist(), b.namelist()
     if names_a != names_b:
