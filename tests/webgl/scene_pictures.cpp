@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "app/frame.h"
@@ -231,8 +232,11 @@ int main(int argc, char** argv)
     glutCreateWindow("orbellan scenes");
     // The window is drawn into only once the window system has shown it.
     glutDisplayFunc([] { drawn = true; });
-    for (int i = 0; i < 10000 && !drawn; ++i)
+    // A loaded machine takes its time: up to ten seconds.
+    for (int i = 0; i < 10000 && !drawn; ++i) {
         glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     glutDisplayFunc([] {});
     pinGlDriver();
     if (!drawn) {

@@ -86,6 +86,13 @@ int main(int argc, char** argv)
     for (int c = 0; c < 256; ++c)
         glyphs.push_back(readGlyph(c, rows));
 
+    // Every visible ASCII character has pixels; none read back means nothing was drawn where we looked.
+    for (int c = '!'; c <= '~'; ++c)
+        if (glyphs[c].width == 0) {
+            std::fprintf(stderr, "%s: glyph %d read back empty\n", argv[0], c);
+            return 1;
+        }
+
     const std::string output = argv[1];
     const std::string partial = output + ".partial";
     FILE* file = std::fopen(partial.c_str(), "w");

@@ -47,8 +47,9 @@ attribute vec3 aNormal;
 attribute vec4 aColor;
 attribute vec4 aEmission;
 attribute vec3 aTexCoordSize;
-attribute float aKind;
 uniform mat4 uProjection;
+uniform mat4 uModelview;
+uniform mat3 uNormalMatrix;
 uniform vec4 uViewport;
 uniform float uPoints;
 uniform vec4 uSceneAmbient;
@@ -70,32 +71,21 @@ uniform vec4 uTrack;
 uniform float uTwoSide;
 uniform float uLocalViewer;
 uniform vec2 uSphereMap;
+uniform float uSpecular;  // 1 when the light and a material's specular can both be non-zero
 varying vec4 vFront;
 varying vec4 vBack;
 varying vec2 vTexCoord;
 varying float vBitmap;
 
-// GL's lighting equation for one light, at eye position v with normal n as given (never normalised).
-vec4 lit(vec3 n, vec3 v, vec4 ambient, vec4 diffuse, vec4 specular, vec3 emission, float shininess)
+// GL's lighting equation for one light, with the light's terms worked out once for both faces: nl and nh
+// are the normal's products with the light and half-way directions (the back face's are their negatives).
+vec4 lit(float nl, float nh, float attenuation, vec4 ambient, vec4 diffuse, vec4 specular, vec3 emission,
+         float shininess)
 {
     vec3 c = emission + ambient.rgb * uSceneAmbient.rgb;
     if (uLightOn > 0.5) {
-        vec3 toLight;
-        float attenuation = 1.0;
-        if (uLightPosition.w != 0.0) {
-            vec3 d = uLightPosition.xyz / uLightPosition.w - v;
-            float distance = length(d);
-            toLight = d / distance;
-            attenuation = 1.0 / (uLightAttenuation.x + uLightAttenuation.y * distance
-                                 + uLightAttenuation.z * distance * distance);
-        } else {
-            toLight = normalize(uLightPosition.xyz);
-        }
-        float nl = dot(n, toLight);
         vec3 term = ambient.rgb * uLightAmbient.rgb + max(nl, 0.0) * diffuse.rgb * uLightDiffuse.rgb;
-        if (nl > 0.0) {
-            vec3 toEye = uLocalViewer > 0.5 ? normalize(-v) : vec3(0.0, 0.0, 1.0);
-            float nh = dot(n, normalize(toLight + toEye));
+        if (uSpecular > 0.5 && nl > 0.0) {
             float f = shininess == 0.0 ? 1.0 : (nh > 0.0 ? pow(nh, shininess) : 0.0);
             term += f * specular.rgb * uLightSpecular.rgb;
         }
@@ -106,7 +96,7 @@ vec4 lit(vec3 n, vec3 v, vec4 ambient, vec4 diffuse, vec4 specular, vec3 emissio
 
 void main()
 {
-    float kind = aKind;
+    float kind = aEmission.a * 255.0;
     vTexCoord = aTexCoordSize.xy;
     if (kind > 1.5) {
         vBitmap = 1.0;
@@ -117,7 +107,9 @@ void main()
         return;
     }
     vBitmap = 0.0;
-    vec4 clip = uProjection * vec4(aPosition, 1.0);
+    // Gathered vertices come in eye coordinates (both matrices the identity); a mesh's in its own.
+    vec3 eye = (uModelview * vec4(aPosition, 1.0)).xyz;
+    vec4 clip = uProjection * vec4(eye, 1.0);
     // GL's square points: the size rounded, and centred on a pixel (odd sizes) or a pixel corner (even).
     float size = max(floor(aTexCoordSize.z + 0.5), 1.0);
     // A point whose centre lies outside the view is not drawn at all, wherever its square would reach.
@@ -130,9 +122,9 @@ void main()
     gl_PointSize = size;
     gl_Position = clip;
 
-    vec3 n = aNormal;
+    vec3 n = uNormalMatrix * aNormal;
     if (uSphereMap.x > 0.5 || uSphereMap.y > 0.5) {
-        vec3 u = normalize(aPosition);
+        vec3 u = normalize(eye);
         vec3 r = u - 2.0 * n * dot(n, u);
         float m = 2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));
         vec2 st = r.xy / m + 0.5;
@@ -142,13 +134,31 @@ void main()
             vTexCoord.y = st.y;
     }
     if (kind > 0.5) {
+        vec3 toLight;
+        float attenuation = 1.0;
+        if (uLightPosition.w != 0.0) {
+            vec3 d = uLightPosition.xyz / uLightPosition.w - eye;
+            float distance = length(d);
+            toLight = d / distance;
+            attenuation = 1.0 / (uLightAttenuation.x + uLightAttenuation.y * distance
+                                 + uLightAttenuation.z * distance * distance);
+        } else {
+            toLight = normalize(uLightPosition.xyz);
+        }
+        float nl = dot(n, toLight);
+        float nh = 0.0;
+        if (uSpecular > 0.5) {
+            vec3 toEye = uLocalViewer > 0.5 ? normalize(-eye) : vec3(0.0, 0.0, 1.0);
+            nh = dot(n, normalize(toLight + toEye));
+        }
         vec4 frontAmbient = mix(uFrontAmbient, aColor, uTrack.x);
         vec4 frontDiffuse = mix(uFrontDiffuse, aColor, uTrack.y);
-        vFront = lit(n, aPosition, frontAmbient, frontDiffuse, uFrontSpecular, aEmission.rgb, uShininess.x);
+        vFront = lit(nl, nh, attenuation, frontAmbient, frontDiffuse, uFrontSpecular, aEmission.rgb, uShininess.x);
         if (uTwoSide > 0.5) {
             vec4 backAmbient = mix(uBackAmbient, aColor, uTrack.z);
             vec4 backDiffuse = mix(uBackDiffuse, aColor, uTrack.w);
-            vBack = lit(-n, aPosition, backAmbient, backDiffuse, uBackSpecular, uBackEmission.rgb, uShininess.y);
+            vBack = lit(-nl, -nh, attenuation, backAmbient, backDiffuse, uBackSpecular, uBackEmission.rgb,
+                        uShininess.y);
         } else {
             vBack = vFront;
         }
@@ -195,13 +205,13 @@ void main()
 )";
 
 enum Attribute { ATTRIBUTE_POSITION, ATTRIBUTE_NORMAL, ATTRIBUTE_COLOR, ATTRIBUTE_EMISSION,
-                 ATTRIBUTE_TEXCOORD_SIZE, ATTRIBUTE_KIND };
+                 ATTRIBUTE_TEXCOORD_SIZE };
 
 struct Uniforms {
-    GLint projection, viewport, points, sceneAmbient, lightAmbient, lightDiffuse, lightSpecular, lightPosition,
+    GLint projection, modelview, normalMatrix, viewport, points, sceneAmbient, lightAmbient, lightDiffuse, lightSpecular, lightPosition,
         lightAttenuation, lightOn, frontAmbient, frontDiffuse, frontSpecular, backAmbient, backDiffuse,
         backSpecular, backEmission, shininess, track, twoSide, localViewer, sphereMap, texture, glyphs,
-        textureSource, textureAlpha;
+        textureSource, textureAlpha, specular;
 } uniform;
 
 // Nothing can be drawn without the shaders: says why on standard error (the browser's console), once.
@@ -241,7 +251,6 @@ bool makeProgram()
     glBindAttribLocation(program, ATTRIBUTE_COLOR, "aColor");
     glBindAttribLocation(program, ATTRIBUTE_EMISSION, "aEmission");
     glBindAttribLocation(program, ATTRIBUTE_TEXCOORD_SIZE, "aTexCoordSize");
-    glBindAttribLocation(program, ATTRIBUTE_KIND, "aKind");
     glLinkProgram(program);
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -252,12 +261,12 @@ bool makeProgram()
         return false;
     }
     const auto at = [](const char* name) { return glGetUniformLocation(program, name); };
-    uniform = {at("uProjection"), at("uViewport"), at("uPoints"), at("uSceneAmbient"), at("uLightAmbient"),
+    uniform = {at("uProjection"), at("uModelview"), at("uNormalMatrix"), at("uViewport"), at("uPoints"), at("uSceneAmbient"), at("uLightAmbient"),
                at("uLightDiffuse"), at("uLightSpecular"), at("uLightPosition"), at("uLightAttenuation"),
                at("uLightOn"), at("uFrontAmbient"), at("uFrontDiffuse"), at("uFrontSpecular"),
                at("uBackAmbient"), at("uBackDiffuse"), at("uBackSpecular"), at("uBackEmission"),
                at("uShininess"), at("uTrack"), at("uTwoSide"), at("uLocalViewer"), at("uSphereMap"),
-               at("uTexture"), at("uGlyphs"), at("uTextureSource"), at("uTextureAlpha")};
+               at("uTexture"), at("uGlyphs"), at("uTextureSource"), at("uTextureAlpha"), at("uSpecular")};
     return true;
 }
 
@@ -268,12 +277,17 @@ void bindVertexLayout()
     glVertexAttribPointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, stride, field(offsetof(Vertex, position)));
     glVertexAttribPointer(ATTRIBUTE_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, field(offsetof(Vertex, normal)));
     glVertexAttribPointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, field(offsetof(Vertex, color)));
-    glVertexAttribPointer(ATTRIBUTE_EMISSION, 3, GL_UNSIGNED_BYTE, GL_TRUE, stride, field(offsetof(Vertex, emission)));
+    glVertexAttribPointer(ATTRIBUTE_EMISSION, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, field(offsetof(Vertex, emission)));
     glVertexAttribPointer(ATTRIBUTE_TEXCOORD_SIZE, 3, GL_FLOAT, GL_FALSE, stride, field(offsetof(Vertex, texCoord)));
-    glVertexAttribPointer(ATTRIBUTE_KIND, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride, field(offsetof(Vertex, kind)));
-    for (GLuint attribute = ATTRIBUTE_POSITION; attribute <= ATTRIBUTE_KIND; ++attribute)
+    for (GLuint attribute = ATTRIBUTE_POSITION; attribute <= ATTRIBUTE_TEXCOORD_SIZE; ++attribute)
         glEnableVertexAttribArray(attribute);
 }
+
+const float IDENTITY_4[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+const float IDENTITY_3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+// Set while a mesh is recorded: its vertices are in object coordinates and must not be drawn.
+bool recording = false;
 
 bool faulty(int fault)
 {
@@ -312,6 +326,11 @@ void uploadUniforms()
     glUniform4f(uniform.track, front && ambient, front && diffuse, back && ambient, back && diffuse);
     glUniform1f(uniform.twoSide, gl.twoSide && !faulty(ORB_GL_FAULT_ONE_SIDED_LIGHTING) ? 1.0f : 0.0f);
     glUniform1f(uniform.localViewer, gl.localViewer ? 1.0f : 0.0f);
+    // Most scenes have no specular light at all (the game's materials have none): skip its work.
+    const auto dark = [](const float* c) { return c[0] == 0 && c[1] == 0 && c[2] == 0; };
+    const bool specular =
+        !dark(gl.light0.specular) && (!dark(gl.front.specular) || (gl.twoSide && !dark(gl.back.specular)));
+    glUniform1f(uniform.specular, specular ? 1.0f : 0.0f);
     const bool texturing = gl.texture2D && boundTextureComplete();
     glUniform2f(uniform.sphereMap, texturing && gl.texGenS && gl.texGenModeS == GL_SPHERE_MAP,
                 texturing && gl.texGenT && gl.texGenModeT == GL_SPHERE_MAP);
@@ -328,7 +347,7 @@ void uploadUniforms()
 // Makes room for a primitive of the given kind.
 void startPrimitiveRoom(BatchKind kind)
 {
-    if (vertexCount > 0 && (kind != batchKind || vertexCount > VERTEX_CAPACITY - PRIMITIVE_ROOM))
+    if (vertexCount > 0 && !recording && (kind != batchKind || vertexCount > VERTEX_CAPACITY - PRIMITIVE_ROOM))
         flushBatch();
     batchKind = kind;
 }
@@ -417,6 +436,8 @@ bool ensureReady()
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, nullptr, GL_DYNAMIC_DRAW);
     }
     glUseProgram(program);
+    glUniformMatrix4fv(uniform.modelview, 1, GL_FALSE, IDENTITY_4);
+    glUniformMatrix3fv(uniform.normalMatrix, 1, GL_FALSE, IDENTITY_3);
     glyphTexture = makeGlyphTexture();
     glActiveTexture(GL_TEXTURE0);
     GLint largest[2] = {0, 0};
@@ -435,15 +456,21 @@ void changeUniformState()
     uniformsStale = true;
 }
 
+// Brings the shader's whole-state uniforms up to date before a draw.
+void prepareDraw()
+{
+    if (uniformsStale) {
+        uploadUniforms();
+        uniformsStale = false;
+    }
+}
+
 void flushBatch()
 {
-    if (vertexCount == 0 || gl.inPrimitive)
+    if (vertexCount == 0 || gl.inPrimitive || recording)
         return;
     if (ensureReady()) {
-        if (uniformsStale) {
-            uploadUniforms();
-            uniformsStale = false;
-        }
+        prepareDraw();
         glUniform1f(uniform.points, batchKind == BATCH_POINTS ? 1.0f : 0.0f);
         bufferSet = (bufferSet + 1) % BUFFER_SETS;
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers[bufferSet]);
@@ -465,6 +492,65 @@ void flushBatch()
     }
     vertexCount = 0;
     indexCount = 0;
+}
+
+bool recordMesh(void (*emit)(const void* context), const void* context, Mesh& mesh)
+{
+    flushBatch();
+    if (gl.inPrimitive || !ensureReady())
+        return false;
+    Matrix& top = gl.modelview[gl.modelviewDepth - 1];
+    const Matrix saved = top;
+    std::memcpy(top.m, IDENTITY_4, sizeof top.m);
+    gl.normalMatrixStale = true;
+    batchKind = BATCH_TRIANGLES;
+    recording = true;
+    emit(context);
+    recording = false;
+    top = saved;
+    gl.normalMatrixStale = true;
+    const bool fits = vertexCount > 0 && vertexCount < VERTEX_CAPACITY - PRIMITIVE_ROOM && indexCount > 0;
+    if (fits) {
+        glGenBuffers(1, &mesh.vertexBuffer);
+        glGenBuffers(1, &mesh.indexBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * sizeof(Vertex)), vertices, GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * sizeof(GLushort)), indices, GL_STATIC_DRAW);
+        mesh.indexCount = indexCount;
+    }
+    vertexCount = 0;
+    indexCount = 0;
+    return fits;
+}
+
+void drawMesh(const Mesh& mesh)
+{
+    flushBatch();
+    if (!ensureReady())
+        return;
+    prepareDraw();
+    glUniform1f(uniform.points, 0);
+    glUniformMatrix4fv(uniform.modelview, 1, GL_FALSE, topModelview().m);
+    glUniformMatrix3fv(uniform.normalMatrix, 1, GL_FALSE, normalMatrix());
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    bindVertexLayout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    // The colour, emission and lighting of the moment hold for the whole mesh, as bytes like the rest.
+    const auto byte = [](float value) { return float(colorByte(value)) / 255; };
+    const float* e = gl.front.emission;
+    const bool emits = !faulty(ORB_GL_FAULT_NO_EMISSION);
+    glDisableVertexAttribArray(ATTRIBUTE_COLOR);
+    glDisableVertexAttribArray(ATTRIBUTE_EMISSION);
+    glVertexAttrib4f(ATTRIBUTE_COLOR, byte(gl.color[0]), byte(gl.color[1]), byte(gl.color[2]), byte(gl.color[3]));
+    const float kind = float(gl.lighting ? VERTEX_LIT : VERTEX_UNLIT) / 255;
+    glVertexAttrib4f(ATTRIBUTE_EMISSION, emits ? byte(e[0]) : 0, emits ? byte(e[1]) : 0, emits ? byte(e[2]) : 0, kind);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
+    ++gl.drawCalls;
+    glEnableVertexAttribArray(ATTRIBUTE_COLOR);
+    glEnableVertexAttribArray(ATTRIBUTE_EMISSION);
+    glUniformMatrix4fv(uniform.modelview, 1, GL_FALSE, IDENTITY_4);
+    glUniformMatrix3fv(uniform.normalMatrix, 1, GL_FALSE, IDENTITY_3);
 }
 
 unsigned char colorByte(float value)

@@ -36,7 +36,8 @@ struct Light {
 
 // One gathered vertex: everything the shader needs, so that a change of matrix, colour, emission, point
 // size or lighting between vertices never forces a draw of its own.
-// Colours travel as bytes, as a frame's vertices are many (some 110 000) and each is sent to WebGL.
+// Colours travel as bytes, as a frame's vertices are many and each is sent to WebGL; only formats every
+// WebGL back end reads as they are (three floats, four normalised bytes), so none converts them per draw.
 struct Vertex {
     float position[3];  // eye coordinates; a bitmap's are normalised device coordinates
     float normal[3];    // eye coordinates, at the length the matrices leave it
@@ -44,7 +45,7 @@ struct Vertex {
     float pointSize;
     unsigned char color[4];
     unsigned char emission[3];  // the front material's, the only one the game changes
-    unsigned char kind;         // VERTEX_UNLIT, VERTEX_LIT or VERTEX_BITMAP
+    unsigned char kind;         // VERTEX_UNLIT, VERTEX_LIT or VERTEX_BITMAP, read with the emission
 };
 
 constexpr unsigned char VERTEX_UNLIT = 0;
@@ -136,6 +137,21 @@ void addVertex(float x, float y, float z);
 // Gathers one rectangle of a bitmap in window coordinates with its texels in the glyph texture.
 void addBitmapRectangle(float left, float bottom, float width, float height, float depth, const float* color,
                         float textureLeft, float textureBottom, float textureWidth, float textureHeight);
+
+// A shape whose vertices (in object coordinates) and triangles live in WebGL buffers of their own, made
+// once: a quadric drawn again and again costs one draw and no upload.
+struct Mesh {
+    GLuint vertexBuffer;
+    GLuint indexBuffer;
+    int indexCount;
+};
+
+// Records what emit(context) draws between glBegin and glEnd, in object coordinates, as a mesh; false if
+// it cannot (no context yet, or too large), and the caller draws it vertex by vertex instead.
+bool recordMesh(void (*emit)(const void* context), const void* context, Mesh& mesh);
+
+// Draws a mesh with the current matrices, colour, material and lighting, after what was gathered before.
+void drawMesh(const Mesh& mesh);
 
 // The matrix that the current mode selects.
 Matrix& currentMatrix();
