@@ -69,8 +69,19 @@ target_link_options(orbellan PRIVATE
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   )
 add_custom_command(TARGET orbellan POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/platform/web/page/index.html ${ORBELLAN_WEB_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -DSCRIPT=${ORBELLAN_WEB_DIR}/orbellan.js -DDATA=${ORBELLAN_WEB_DIR}/orbellan.data
+    -P ${PROJECT_SOURCE_DIR}/cmake/web_package_id.cmake
   VERBATIM)
+
+# The pages are ours, copied beside the programs whenever they change.
+foreach(page index replay)
+  add_custom_command(OUTPUT ${ORBELLAN_WEB_DIR}/${page}.html
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/platform/web/page/${page}.html ${ORBELLAN_WEB_DIR}/${page}.html
+    DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/page/${page}.html
+    VERBATIM)
+endforeach()
+add_custom_target(orbellan_page DEPENDS ${ORBELLAN_WEB_DIR}/index.html)
+add_dependencies(orbellan orbellan_page)
 
 # The replay driver in a page of its own (replay.html): the script and its options in the address
 # (?script=fight.txt&assets=assets), the digest lines into window.orbellanReplay. The replay scripts are
@@ -106,8 +117,11 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/tools/replay/main.cpp)
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
     )
   add_custom_command(TARGET orbellan_replay POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/platform/web/page/replay.html ${ORBELLAN_WEB_DIR}/replay.html
+    COMMAND ${CMAKE_COMMAND} -DSCRIPT=${ORBELLAN_WEB_DIR}/orbellan_replay.js
+      -DDATA=${ORBELLAN_WEB_DIR}/orbellan_replay.data -P ${PROJECT_SOURCE_DIR}/cmake/web_package_id.cmake
     VERBATIM)
+  add_custom_target(orbellan_replay_page DEPENDS ${ORBELLAN_WEB_DIR}/replay.html)
+  add_dependencies(orbellan_replay orbellan_replay_page)
 endif()
 
 # The scripted game of the picture comparison (scripts/test-web).

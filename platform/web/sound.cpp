@@ -34,6 +34,11 @@ EM_JS(void, openAudio, (), {
         for (const type of ["keydown", "mousedown", "pointerdown", "touchstart"])
             window.removeEventListener(type, allow, true);
     };
+    // A key pressed while the page was still loading already counts.
+    if (navigator.userActivation && navigator.userActivation.hasBeenActive) {
+        allow();
+        return;
+    }
     // Before the game's own handlers, so the key that first fires is heard.
     for (const type of ["keydown", "mousedown", "pointerdown", "touchstart"])
         window.addEventListener(type, allow, true);
