@@ -56,9 +56,12 @@ EM_JS(void, decodeWave, (const char* name, const unsigned char* bytes, int size)
 
 // One channel: a new sound stops the one still playing. Never waited for.
 EM_JS(void, playWave, (const char* name), {
+    // Before the sound system is started there is nothing to play: the shot is silent, as on the desktop.
     const sound = Module.orbellanSound;
+    if (!sound || !sound.allowed)
+        return;
     const wave = sound.waves[UTF8ToString(name)];
-    if (!sound.allowed || !wave)
+    if (!wave)
         return;
     if (sound.playing) {
         try { sound.playing.stop(); } catch (error) {}
