@@ -1,5 +1,6 @@
 // The platform services the drawing code calls, standing still for the picture comparison: a frame's pause
-// costs nothing, the window is always shown and no sound plays.
+// costs nothing, the window is always shown, no sound plays and no pad is plugged in.
+#include "input/gamepad.h"
 #include "platform/frame_pause.h"
 #include "platform/hidden_window.h"
 #include "platform/sound.h"
@@ -8,3 +9,4 @@ void framePause() {}
 bool windowShown() { return true; }
 void waitWhileHidden() {}
 void playSound(const char*) {}
+void pollGamepads() {}
