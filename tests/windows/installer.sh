@@ -149,6 +149,9 @@ uninstall_and_check() {
   uninstaller=$(value QuietUninstallString)
   eval "uninstall=($(sed 's/\\/\\\\/g' <<<"$uninstaller"))"
   wine_step "the silent uninstall" "${uninstall[@]}"
+  # The uninstaller goes on as a copy of itself in TEMP once the program started here has ended; on a
+  # loaded machine that copy may not show yet when it is first looked for, so its work is waited for too.
+  wait_until "the uninstaller to remove the install folder ($dir)" eval '[ ! -e "$dir" ]'
   wait_until "the uninstaller's copy in TEMP to finish" eval '! uninstaller_copy_runs'
   [ ! -e "$dir" ] || fail "the install folder is still there: $(ls "$dir")"
   [ ! -e "$shortcut" ] || fail "the Start-menu shortcut is still there"
