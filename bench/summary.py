@@ -44,7 +44,7 @@ if display and bare:
     print(f"  worst-case frame / bare calls = {d / b:.3f} (target <= 1.05); per repetition pair "
           f"{ratios[0]:.3f}..{ratios[-1]:.3f}")
 for name in ("startup.txt", "startup_steps.txt", "play_count.txt", "strace_summary.txt", "hidden_cpu.txt", "windows.txt",
-             "profile.txt", "cold_frames.txt"):
+             "web.txt", "profile.txt", "cold_frames.txt"):
     text = read(name)
     if text:
         lines = text.splitlines()

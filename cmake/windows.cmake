@@ -27,12 +27,12 @@ add_library(orbellan_core STATIC
   platform/icon_art.cpp
   platform/glut_error.cpp
   platform/sound_requests.cpp
+  platform/picture_texture_stb.cpp
   platform/windows/asset_file.cpp
   platform/windows/display_wait.cpp
   platform/windows/frame_pause.cpp
   platform/windows/gamepad.cpp
   platform/windows/hidden_window.cpp
-  platform/windows/picture_texture.cpp
   platform/windows/process_guard.cpp
   platform/windows/shader_cache.cpp
   platform/windows/sound.cpp
@@ -43,7 +43,7 @@ add_library(orbellan_core STATIC
 )
 target_include_directories(orbellan_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 # Debian's stb_image for the texture loader; the directory holds nothing but the stb headers.
-set_source_files_properties(platform/windows/picture_texture.cpp PROPERTIES INCLUDE_DIRECTORIES /usr/include/stb)
+set_source_files_properties(platform/picture_texture_stb.cpp PROPERTIES INCLUDE_DIRECTORIES /usr/include/stb)
 target_link_libraries(orbellan_core PUBLIC orbellan_windows_libraries)
 
 # The icon and the version information, compiled into the program.

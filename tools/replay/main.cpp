@@ -15,8 +15,6 @@
 //
 // Exit status: 0 when every expectation and range held, 1 when one failed, 2 on a usage or script fault.
 #include <GL/freeglut.h>
-#include <dlfcn.h>
-#include <link.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -35,6 +33,7 @@
 #include "sim/enemy_waves.h"
 #include "tools/replay/frame_driver.h"
 #include "tools/replay/invariants.h"
+#include "tools/replay/pin_gl_driver.h"
 #include "tools/replay/random_input.h"
 #include "tools/replay/replay_script.h"
 #include "tools/replay/state_digest.h"
@@ -84,19 +83,6 @@ bool parseOptions(int argc, char** argv, Options& options)
             options.script = arg;
     }
     return options.soakFrames > 0 ? options.script.empty() : !options.script.empty();
-}
-
-// Keeps the GL driver mapped until the process ends, so that the sanitizer build's leak report can name
-// what the driver keeps allocated at exit (and the suppressions can match it).
-void pinGlDriver()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr)
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
 }
 
 // Start-up as the game's main does it, without the callbacks and the main loop: the driver calls them.

@@ -1,11 +1,8 @@
+// The texture loader of the platforms without SOIL (Windows, the web), on Debian's stb_image.
 #include "platform/picture_texture.h"
 
-// clang-format off
-#include <windows.h>
 #include <GL/gl.h>
-#include <GL/glext.h>
 #include <GL/glu.h>
-// clang-format on
 
 #include <cstring>
 #include <vector>
@@ -29,6 +26,12 @@ namespace {
 // NTSC-safe and DXT compression where the GL has it; these are SOIL's words for how it went.
 const char* const LOADED = "Image loaded as an OpenGL texture";
 const char* const NO_TEXTURE_NAME = "Failed to generate an OpenGL texture name; missing OpenGL context?";
+
+// Named by their numbers: the GL 1.1 headers of some platforms name neither the S3TC formats nor GL 1.2's
+// edge clamp.
+constexpr GLint COMPRESSED_RGB_DXT1 = 0x83F0;
+constexpr GLint COMPRESSED_RGBA_DXT5 = 0x83F3;
+constexpr GLint CLAMP_TO_EDGE = 0x812F;
 
 // Bottom row first: GL's t runs up from the bottom of the texture, the picture's rows down from its top.
 void invertRows(unsigned char* pixels, int width, int height, int channels)
@@ -89,7 +92,7 @@ GLuint makePictureTexture(PicturePixels& picture, const char*& reason)
         // Compressed by the driver where it offers S3TC: DXT1 without alpha, DXT5 with.
         GLint internalFormat = format;
         if (offersS3tc())
-            internalFormat = channels % 2 == 1 ? GL_COMPRESSED_RGB_S3TC_DXT1_EXT : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+            internalFormat = channels % 2 == 1 ? COMPRESSED_RGB_DXT1 : COMPRESSED_RGBA_DXT5;
         // A texture that fails leaves bound what was bound before.
         GLint previous = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
@@ -109,8 +112,8 @@ GLuint makePictureTexture(PicturePixels& picture, const char*& reason)
         } else {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, CLAMP_TO_EDGE);
             reason = LOADED;
         }
     }

@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""The web game in headless Chromium (software WebGL on SwiftShader) against the Linux game on a private
+Xvfb (Mesa's llvmpipe), both WIDTH x HEIGHT, in ROUNDS interleaved rounds after one warm-up round of each:
+  - frames per second: each game plays untouched for SETTLE seconds, then its frames are counted for
+    MEASURE seconds: the Linux game's from outside by the X server's drawing reports
+    (bench/windows_frame_count.c), the web game's by the browser frames in which it drew on WebGL
+    (tests/web/watch.js); the ratio web/Linux, round by round;
+  - page load to first frame on loopback: from the start of the page's navigation to its first WebGL draw,
+    a fresh browser each time, so no cache helps;
+  - the whole page (index.html, orbellan.js, orbellan.wasm, orbellan.data) gzipped at the highest level.
+Prints the figures; progress goes to standard error.
+Usage: bench/web_bench.py LINUX_BUILD SITE OUT.json [ROUNDS (5)]; SETTLE (3) and MEASURE (10) seconds tune
+each run. LINUX_BUILD holds orbellan and bench/windows_frame_count; SITE is the web build's page.
+"""
+import gzip
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
+import browser  # noqa: E402
+import serve  # noqa: E402
+
+WIDTH, HEIGHT = 800, 600
+TITLE = "VELDRAN - Project - Orbellan"
+PAGE_FILES = ("index.html", "orbellan.js", "orbellan.wasm", "orbellan.data")
+SETTLE = float(os.environ.get("SETTLE", "3"))
+MEASURE = float(os.environ.get("MEASURE", "10"))
+with open(os.path.join(HERE, "..", "tests", "web", "watch.js")) as f:
+    WATCH = f.read()
+
+
+def progress(text):
+    print(text, file=sys.stderr, flush=True)
+
+
+class Display:
+    """A private Xvfb of WIDTH x HEIGHT with a black root window."""
+
+    def __init__(self, work):
+        path = os.path.join(work, "display")
+        with open(path, "w") as f:
+            self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(f.fileno()), "-screen", "0",
+                                          f"{WIDTH}x{HEIGHT}x24", "-br", "-nolisten", "tcp", "-noreset"],
+                                         pass_fds=(f.fileno(),), stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL, start_new_session=True)
+        deadline = time.monotonic() + 10
+        while os.path.getsize(path) == 0:
+            if time.monotonic() > deadline:
+                raise SystemExit("web_bench: Xvfb did not start")
+            time.sleep(0.1)
+        with open(path) as f:
+            self.name = ":" + f.read().split()[0]
+
+    def close(self):
+        self.xvfb.kill()
+        self.xvfb.wait()
+
+
+def linux_fps(build, assets, display):
+    env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
+    game = subprocess.Popen([os.path.join(build, "orbellan")], cwd=assets, env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, start_new_session=True)
+    try:
+        result = subprocess.run([os.path.join(build, "bench", "windows_frame_count"), TITLE, str(SETTLE),
+                                 str(MEASURE)], env=env, capture_output=True, text=True, timeout=SETTLE + MEASURE + 90)
+        if result.returncode != 0:
+            raise SystemExit(f"web_bench: Linux: no frames counted: {result.stderr}")
+        return float(result.stdout.split("fps=")[1])
+    finally:
+        game.kill()
+        game.wait()
+
+
+def web_run(url):
+    """One fresh browser on the page: its load to first draw in ms, then its frames per second."""
+    page = browser.Browser(WIDTH, HEIGHT)
+    try:
+        page.before_load(WATCH)
+        page.open(url)
+        page.wait_for("orbellanWatch.frames > 0", "the page's first frame", 120)
+        first_ms = page.js("orbellanWatch.firstDrawMs")
+        time.sleep(SETTLE)
+        before, start = page.js("orbellanWatch.frames"), time.monotonic()
+        time.sleep(MEASURE)
+        frames, seconds = page.js("orbellanWatch.frames") - before, time.monotonic() - start
+        return first_ms, frames / seconds
+    finally:
+        page.close()
+
+
+def gzipped_size(site):
+    total = 0
+    for name in PAGE_FILES:
+        with open(os.path.join(site, name), "rb") as f:
+            total += len(gzip.compress(f.read(), 9, mtime=0))
+    return total
+
+
+def spread(values):
+    return {"median": statistics.median(values), "min": min(values), "max": max(values)}
+
+
+def main(argv):
+    if len(argv) < 4:
+        raise SystemExit(__doc__)
+    build, site, out = os.path.abspath(argv[1]), os.path.abspath(argv[2]), os.path.abspath(argv[3])
+    rounds = int(argv[4]) if len(argv) > 4 else 5
+    assets = os.path.join(HERE, "..", "assets")
+    work = os.path.join(os.path.dirname(out), "web-bench")
+    os.makedirs(work, exist_ok=True)
+    server, url = serve.serve(site)
+    display = Display(work)
+    runs = {"linux_fps": [], "web_fps": [], "web_first_frame_ms": []}
+    try:
+        progress(f"== {rounds} interleaved rounds after a warm-up: {SETTLE:g} s to settle, then {MEASURE:g} s counted")
+        for round_ in range(rounds + 1):
+            linux = linux_fps(build, assets, display.name)
+            first_ms, web = web_run(url + "index.html")
+            if round_ > 0:
+                runs["linux_fps"].append(linux)
+                runs["web_fps"].append(web)
+                runs["web_first_frame_ms"].append(first_ms)
+            progress(f"   round {round_}: Linux {linux:.1f} fps, web {web:.1f} fps, first frame {first_ms:.0f} ms")
+    finally:
+        display.close()
+        server.shutdown()
+        server.server_close()
+        shutil.rmtree(work)
+    ratios = [w / l for w, l in zip(runs["web_fps"], runs["linux_fps"])]
+    summary = {"rounds": rounds, "settle_s": SETTLE, "measure_s": MEASURE, "size": [WIDTH, HEIGHT], "runs": runs,
+               "linux_fps": spread(runs["linux_fps"]), "web_fps": spread(runs["web_fps"]),
+               "fps_ratio_web_to_linux": spread(ratios), "web_first_frame_ms": spread(runs["web_first_frame_ms"]),
+               "page_gzipped_bytes": gzipped_size(site)}
+    with open(out, "w") as f:
+        json.dump(summary, f, indent=1)
+    for key, label in (("linux_fps", "frames per second, Linux (llvmpipe):     "),
+                       ("web_fps", "frames per second, web (SwiftShader):    "),
+                       ("fps_ratio_web_to_linux", "ratio web/Linux, round by round:         ")):
+        s = summary[key]
+        print(f"{label}median {s['median']:.2f} ({s['min']:.2f} to {s['max']:.2f})")
+    s = summary["web_first_frame_ms"]
+    print(f"page load to first frame, loopback:      median {s['median']:.0f} ms ({s['min']:.0f} to {s['max']:.0f})")
+    print(f"the whole page gzipped:                  {summary['page_gzipped_bytes'] / 1024:.0f} KB")
+
+
+if __name__ == "__main__":
+    main(sys.argv)

@@ -1,0 +1,114 @@
+# The web build: the same game code, the web side of platform/ with our own GLUT core, our GL 1.x and GLU
+# over WebGL, built to WebAssembly by Debian's Emscripten. Included by the top-level CMakeLists.txt under
+# emcmake (scripts/build-web). Output in the build directory's web/: index.html (ours), orbellan.js,
+# orbellan.wasm and orbellan.data (the six assets, in the page's memory before the game starts).
+#   ORBELLAN_WEB_PREFIX  where scripts/web-deps installed libjpeg-turbo for the web
+set(ORBELLAN_WEB_PREFIX "" CACHE PATH "Prefix of the web libraries built by scripts/web-deps")
+if(NOT EXISTS "${ORBELLAN_WEB_PREFIX}/lib/libjpeg.a")
+  message(FATAL_ERROR "No web libraries in '${ORBELLAN_WEB_PREFIX}': run scripts/build-web")
+endif()
+
+add_compile_options(-Wall -Wextra -Wpedantic)
+
+add_library(orbellan_web_libraries INTERFACE)
+# Our GL/freeglut.h before anything of Emscripten's own GL headers.
+target_include_directories(orbellan_web_libraries BEFORE INTERFACE
+  ${PROJECT_SOURCE_DIR}/platform/web/include ${ORBELLAN_WEB_PREFIX}/include)
+target_link_libraries(orbellan_web_libraries INTERFACE ${ORBELLAN_WEB_PREFIX}/lib/libjpeg.a)
+
+include(${PROJECT_SOURCE_DIR}/platform/web/gl/sources.cmake)
+list(TRANSFORM ORBELLAN_WEB_GL_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/)
+
+add_library(orbellan_core STATIC
+  ${ORBELLAN_GAME_SOURCES}
+  ${ORBELLAN_WEB_GL_SOURCES}
+  platform/glut_error.cpp
+  platform/sound_requests.cpp
+  platform/picture_texture_stb.cpp
+  platform/web/asset_file.cpp
+  platform/web/frame_pause.cpp
+  platform/web/glut.cpp
+  platform/web/hidden_window.cpp
+  platform/web/process_guard.cpp
+  platform/web/sound.cpp
+  platform/web/standard_output.cpp
+  platform/web/threads.cpp
+  platform/web/typed_key.cpp
+  platform/web/window_identity.cpp
+)
+target_include_directories(orbellan_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+set_source_files_properties(platform/picture_texture_stb.cpp PROPERTIES INCLUDE_DIRECTORIES /usr/include/stb)
+target_link_libraries(orbellan_core PUBLIC orbellan_web_libraries)
+
+set(ORBELLAN_WEB_ASSETS Laser.wav EnergyBang.wav Destruct.wav moonmap1k.jpg earthmap1k.jpg sunmap.jpg)
+set(web_assets)
+foreach(asset ${ORBELLAN_WEB_ASSETS})
+  list(APPEND web_assets ${PROJECT_SOURCE_DIR}/assets/${asset})
+endforeach()
+set(ORBELLAN_WEB_DIR ${PROJECT_BINARY_DIR}/web)
+
+# The game's page: main, the page's read-only hook and the replay digest it shows.
+add_executable(orbellan app/main.cpp platform/web/page_hook.cpp tools/replay/state_digest.cpp)
+target_link_libraries(orbellan PRIVATE orbellan_core)
+set_target_properties(orbellan PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ORBELLAN_WEB_DIR} SUFFIX .js
+  LINK_DEPENDS "${web_assets};${PROJECT_SOURCE_DIR}/platform/web/glut_exit.js")
+set(web_preload)
+foreach(asset ${web_assets})
+  get_filename_component(name ${asset} NAME)
+  list(APPEND web_preload "SHELL:--preload-file ${asset}@/${name}")
+endforeach()
+target_link_options(orbellan PRIVATE
+  ${web_preload}
+  # Esc ends the game with its status, which the page is told (Module.onExit).
+  -sEXIT_RUNTIME=1
+  "SHELL:--post-js ${PROJECT_SOURCE_DIR}/platform/web/glut_exit.js"
+  # The planet maps are decoded whole at start-up.
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString
+  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+  )
+add_custom_command(TARGET orbellan POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/platform/web/page/index.html ${ORBELLAN_WEB_DIR}/index.html
+  VERBATIM)
+
+# The replay driver in a page of its own (replay.html): the script and its options in the address
+# (?script=fight.txt&assets=assets), the digest lines into window.orbellanReplay. The replay scripts are
+# in the page's memory at /, the six assets in /assets.
+if(EXISTS ${PROJECT_SOURCE_DIR}/tools/replay/main.cpp)
+  file(GLOB replay_scripts ${PROJECT_SOURCE_DIR}/tests/replay/*.txt ${PROJECT_SOURCE_DIR}/tools/replay/*.txt)
+  set(replay_preload)
+  foreach(file ${replay_scripts})
+    get_filename_component(name ${file} NAME)
+    list(APPEND replay_preload "SHELL:--preload-file ${file}@/${name}")
+  endforeach()
+  foreach(asset ${web_assets})
+    get_filename_component(name ${asset} NAME)
+    list(APPEND replay_preload "SHELL:--preload-file ${asset}@/assets/${name}")
+  endforeach()
+  add_executable(orbellan_replay
+    tools/replay/main.cpp
+    tools/replay/frame_driver.cpp
+    tools/replay/invariants.cpp
+    tools/replay/pin_gl_driver_web.cpp
+    tools/replay/random_input.cpp
+    tools/replay/replay_script.cpp
+    tools/replay/state_digest.cpp)
+  target_link_libraries(orbellan_replay PRIVATE orbellan_core)
+  set_target_properties(orbellan_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ORBELLAN_WEB_DIR} SUFFIX .js
+    LINK_DEPENDS "${web_assets};${replay_scripts};${PROJECT_SOURCE_DIR}/platform/web/glut_exit.js")
+  target_link_options(orbellan_replay PRIVATE
+    ${replay_preload}
+    -sEXIT_RUNTIME=1
+    "SHELL:--post-js ${PROJECT_SOURCE_DIR}/platform/web/glut_exit.js"
+    -sALLOW_MEMORY_GROWTH=1
+    -sENVIRONMENT=web
+    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+    )
+  add_custom_command(TARGET orbellan_replay POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/platform/web/page/replay.html ${ORBELLAN_WEB_DIR}/replay.html
+    VERBATIM)
+endif()
+
+# The scripted game of the picture comparison (scripts/test-web).
+include(${PROJECT_SOURCE_DIR}/tests/web/web.cmake OPTIONAL)

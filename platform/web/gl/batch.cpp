@@ -1,0 +1,712 @@
+#include "platform/web/gl/layer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace orbgl {
+
+State gl;
+
+namespace {
+
+// The gathered vertices and the triangles over them, sized once: a full frame of the game (some 110 000
+// vertices, most of them the ships' engine cones) goes out in two draws per state. Indices are 16-bit, as
+// WebGL 1 draws them without an extension.
+constexpr int VERTEX_CAPACITY = 65535;
+constexpr int INDEX_CAPACITY = 3 * VERTEX_CAPACITY;
+// A glBegin finds at least this much room, or the batch is drawn first; longer primitives lose the rest.
+constexpr int PRIMITIVE_ROOM = 4096;
+
+Vertex vertices[VERTEX_CAPACITY];
+GLushort indices[INDEX_CAPACITY];
+int vertexCount = 0;
+int indexCount = 0;
+
+// A batch holds one kind: triangles, points, or bitmaps (which GL clips to the window, not the viewport).
+enum BatchKind { BATCH_TRIANGLES, BATCH_POINTS, BATCH_BITMAPS };
+BatchKind batchKind = BATCH_TRIANGLES;
+
+// Bitmaps are drawn through a viewport this large from the window's corner, so that only the window's
+// edge cuts them.
+GLint bitmapViewportSide = 4096;
+
+GLuint program = 0;
+// The WebGL buffers, made at full size once and taken in turn, so that a draw never waits for the one
+// before it to let go of its buffer and nothing is allocated while the game plays.
+constexpr int BUFFER_SETS = 2;
+GLuint vertexBuffers[BUFFER_SETS];
+GLuint indexBuffers[BUFFER_SETS];
+int bufferSet = 0;
+GLuint glyphTexture = 0;
+bool uniformsStale = true;
+
+const char* const VERTEX_SHADER = R"(#version 100
+attribute vec3 aPosition;
+attribute vec3 aNormal;
+attribute vec4 aColor;
+attribute vec4 aEmission;
+attribute vec3 aTexCoordSize;
+attribute float aKind;
+uniform mat4 uProjection;
+uniform mat4 uModelview;
+uniform mat3 uNormalMatrix;
+uniform vec4 uViewport;
+uniform float uPoints;
+uniform vec4 uSceneAmbient;
+uniform vec4 uLightAmbient;
+uniform vec4 uLightDiffuse;
+uniform vec4 uLightSpecular;
+uniform vec4 uLightPosition;
+uniform vec3 uLightAttenuation;
+uniform float uLightOn;
+uniform vec4 uFrontAmbient;
+uniform vec4 uFrontDiffuse;
+uniform vec4 uFrontSpecular;
+uniform vec4 uBackAmbient;
+uniform vec4 uBackDiffuse;
+uniform vec4 uBackSpecular;
+uniform vec4 uBackEmission;
+uniform vec2 uShininess;
+uniform vec4 uTrack;
+uniform float uTwoSide;
+uniform float uLocalViewer;
+uniform vec2 uSphereMap;
+varying vec4 vFront;
+varying vec4 vBack;
+varying vec2 vTexCoord;
+varying float vBitmap;
+
+// GL's lighting equation for one light, at eye position v with normal n as given (never normalised).
+vec4 lit(vec3 n, vec3 v, vec4 ambient, vec4 diffuse, vec4 specular, vec3 emission, float shininess)
+{
+    vec3 c = emission + ambient.rgb * uSceneAmbient.rgb;
+    if (uLightOn > 0.5) {
+        vec3 toLight;
+        float attenuation = 1.0;
+        if (uLightPosition.w != 0.0) {
+            vec3 d = uLightPosition.xyz / uLightPosition.w - v;
+            float distance = length(d);
+            toLight = d / distance;
+            attenuation = 1.0 / (uLightAttenuation.x + uLightAttenuation.y * distance
+                                 + uLightAttenuation.z * distance * distance);
+        } else {
+            toLight = normalize(uLightPosition.xyz);
+        }
+        float nl = dot(n, toLight);
+        vec3 term = ambient.rgb * uLightAmbient.rgb + max(nl, 0.0) * diffuse.rgb * uLightDiffuse.rgb;
+        if (nl > 0.0) {
+            vec3 toEye = uLocalViewer > 0.5 ? normalize(-v) : vec3(0.0, 0.0, 1.0);
+            float nh = dot(n, normalize(toLight + toEye));
+            float f = shininess == 0.0 ? 1.0 : (nh > 0.0 ? pow(nh, shininess) : 0.0);
+            term += f * specular.rgb * uLightSpecular.rgb;
+        }
+        c += attenuation * term;
+    }
+    return clamp(vec4(c, diffuse.a), 0.0, 1.0);
+}
+
+void main()
+{
+    float kind = aKind;
+    vTexCoord = aTexCoordSize.xy;
+    if (kind > 1.5) {
+        vBitmap = 1.0;
+        vFront = aColor;
+        vBack = aColor;
+        gl_PointSize = 1.0;
+        gl_Position = vec4(aPosition, 1.0);
+        return;
+    }
+    vBitmap = 0.0;
+    // Gathered vertices come in eye coordinates (both matrices the identity); a mesh's in its own.
+    vec3 eye = (uModelview * vec4(aPosition, 1.0)).xyz;
+    vec4 clip = uProjection * vec4(eye, 1.0);
+    // GL's square points: the size rounded, and centred on a pixel (odd sizes) or a pixel corner (even).
+    float size = max(floor(aTexCoordSize.z + 0.5), 1.0);
+    // A point whose centre lies outside the view is not drawn at all, wherever its square would reach.
+    if (uPoints > 0.5 && clip.w > 0.0 && all(lessThanEqual(abs(clip.xy), vec2(clip.w)))) {
+        vec2 halfSize = uViewport.zw * 0.5;
+        vec2 window = clip.xy / clip.w * halfSize + (uViewport.xy + halfSize);
+        vec2 centre = mod(size, 2.0) == 1.0 ? floor(window) + 0.5 : floor(window + 0.5);
+        clip.xy = (centre - (uViewport.xy + halfSize)) / halfSize * clip.w;
+    }
+    gl_PointSize = size;
+    gl_Position = clip;
+
+    vec3 n = uNormalMatrix * aNormal;
+    if (uSphereMap.x > 0.5 || uSphereMap.y > 0.5) {
+        vec3 u = normalize(eye);
+        vec3 r = u - 2.0 * n * dot(n, u);
+        float m = 2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));
+        vec2 st = r.xy / m + 0.5;
+        if (uSphereMap.x > 0.5)
+            vTexCoord.x = st.x;
+        if (uSphereMap.y > 0.5)
+            vTexCoord.y = st.y;
+    }
+    if (kind > 0.5) {
+        vec4 frontAmbient = mix(uFrontAmbient, aColor, uTrack.x);
+        vec4 frontDiffuse = mix(uFrontDiffuse, aColor, uTrack.y);
+        vFront = lit(n, eye, frontAmbient, frontDiffuse, uFrontSpecular, aEmission.rgb, uShininess.x);
+        if (uTwoSide > 0.5) {
+            vec4 backAmbient = mix(uBackAmbient, aColor, uTrack.z);
+            vec4 backDiffuse = mix(uBackDiffuse, aColor, uTrack.w);
+            vBack = lit(-n, eye, backAmbient, backDiffuse, uBackSpecular, uBackEmission.rgb, uShininess.y);
+        } else {
+            vBack = vFront;
+        }
+    } else {
+        vFront = clamp(aColor, 0.0, 1.0);
+        vBack = vFront;
+    }
+}
+)";
+
+const char* const FRAGMENT_SHADER = R"(#version 100
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D uTexture;
+uniform sampler2D uGlyphs;
+uniform float uTextureSource;
+uniform float uTextureAlpha;
+varying vec4 vFront;
+varying vec4 vBack;
+varying vec2 vTexCoord;
+varying float vBitmap;
+
+void main()
+{
+    if (vBitmap > 0.5) {
+        if (texture2D(uGlyphs, vTexCoord).a < 0.5)
+            discard;
+        gl_FragColor = vFront;
+        return;
+    }
+    vec4 c = gl_FrontFacing ? vFront : vBack;
+    if (uTextureSource > 0.5) {
+        vec4 t = texture2D(uTexture, vTexCoord);
+        if (uTextureSource < 1.5)
+            c = vec4(t.rgb, uTextureAlpha > 0.5 ? t.a : c.a);
+        else
+            c = c * t;
+    }
+    gl_FragColor = c;
+}
+)";
+
+enum Attribute { ATTRIBUTE_POSITION, ATTRIBUTE_NORMAL, ATTRIBUTE_COLOR, ATTRIBUTE_EMISSION,
+                 ATTRIBUTE_TEXCOORD_SIZE, ATTRIBUTE_KIND };
+
+struct Uniforms {
+    GLint projection, modelview, normalMatrix, viewport, points, sceneAmbient, lightAmbient, lightDiffuse, lightSpecular, lightPosition,
+        lightAttenuation, lightOn, frontAmbient, frontDiffuse, frontSpecular, backAmbient, backDiffuse,
+        backSpecular, backEmission, shininess, track, twoSide, localViewer, sphereMap, texture, glyphs,
+        textureSource, textureAlpha;
+} uniform;
+
+// Nothing can be drawn without the shaders: says why on standard error (the browser's console), once.
+template <typename ReadLog>
+void reportFailure(const char* step, ReadLog readLog)
+{
+    char log[1024] = "";
+    readLog(GLsizei(sizeof log), log);
+    std::fprintf(stderr, "GL layer: %s failed, nothing will be drawn: %s\n", step, log);
+}
+
+GLuint compile(GLenum type, const char* source)
+{
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled)
+        reportFailure("compiling a shader", [shader](GLsizei size, char* log) {
+            glGetShaderInfoLog(shader, size, nullptr, log);
+        });
+    return compiled ? shader : 0;
+}
+
+bool makeProgram()
+{
+    const GLuint vertexShader = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
+    const GLuint fragmentShader = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+    if (vertexShader == 0 || fragmentShader == 0)
+        return false;
+    program = glCreateProgram();
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
+    glBindAttribLocation(program, ATTRIBUTE_POSITION, "aPosition");
+    glBindAttribLocation(program, ATTRIBUTE_NORMAL, "aNormal");
+    glBindAttribLocation(program, ATTRIBUTE_COLOR, "aColor");
+    glBindAttribLocation(program, ATTRIBUTE_EMISSION, "aEmission");
+    glBindAttribLocation(program, ATTRIBUTE_TEXCOORD_SIZE, "aTexCoordSize");
+    glBindAttribLocation(program, ATTRIBUTE_KIND, "aKind");
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        reportFailure("linking the shaders", [](GLsizei size, char* log) {
+            glGetProgramInfoLog(program, size, nullptr, log);
+        });
+        return false;
+    }
+    const auto at = [](const char* name) { return glGetUniformLocation(program, name); };
+    uniform = {at("uProjection"), at("uModelview"), at("uNormalMatrix"), at("uViewport"), at("uPoints"), at("uSceneAmbient"), at("uLightAmbient"),
+               at("uLightDiffuse"), at("uLightSpecular"), at("uLightPosition"), at("uLightAttenuation"),
+               at("uLightOn"), at("uFrontAmbient"), at("uFrontDiffuse"), at("uFrontSpecular"),
+               at("uBackAmbient"), at("uBackDiffuse"), at("uBackSpecular"), at("uBackEmission"),
+               at("uShininess"), at("uTrack"), at("uTwoSide"), at("uLocalViewer"), at("uSphereMap"),
+               at("uTexture"), at("uGlyphs"), at("uTextureSource"), at("uTextureAlpha")};
+    return true;
+}
+
+void bindVertexLayout()
+{
+    const auto field = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+    const GLsizei stride = sizeof(Vertex);
+    glVertexAttribPointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, stride, field(offsetof(Vertex, position)));
+    glVertexAttribPointer(ATTRIBUTE_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, field(offsetof(Vertex, normal)));
+    glVertexAttribPointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, field(offsetof(Vertex, color)));
+    glVertexAttribPointer(ATTRIBUTE_EMISSION, 3, GL_UNSIGNED_BYTE, GL_TRUE, stride, field(offsetof(Vertex, emission)));
+    glVertexAttribPointer(ATTRIBUTE_TEXCOORD_SIZE, 3, GL_FLOAT, GL_FALSE, stride, field(offsetof(Vertex, texCoord)));
+    glVertexAttribPointer(ATTRIBUTE_KIND, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride, field(offsetof(Vertex, kind)));
+    for (GLuint attribute = ATTRIBUTE_POSITION; attribute <= ATTRIBUTE_KIND; ++attribute)
+        glEnableVertexAttribArray(attribute);
+}
+
+const float IDENTITY_4[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+const float IDENTITY_3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+// Set while a mesh is recorded: its vertices are in object coordinates and must not be drawn.
+bool recording = false;
+
+bool faulty(int fault)
+{
+    return gl.fault == fault;
+}
+
+void uploadUniforms()
+{
+    const Matrix& projection = topProjection();
+    glUniformMatrix4fv(uniform.projection, 1, GL_FALSE, projection.m);
+    glUniform4f(uniform.viewport, float(gl.viewport[0]), float(gl.viewport[1]), float(gl.viewport[2]),
+                float(gl.viewport[3]));
+    glUniform4fv(uniform.sceneAmbient, 1, gl.sceneAmbient);
+    glUniform4fv(uniform.lightAmbient, 1, gl.light0.ambient);
+    glUniform4fv(uniform.lightDiffuse, 1, gl.light0.diffuse);
+    glUniform4fv(uniform.lightSpecular, 1, gl.light0.specular);
+    glUniform4fv(uniform.lightPosition, 1, gl.light0.position);
+    glUniform3fv(uniform.lightAttenuation, 1, gl.light0.attenuation);
+    glUniform1f(uniform.lightOn, gl.light0Enabled ? 1.0f : 0.0f);
+    glUniform4fv(uniform.frontAmbient, 1, gl.front.ambient);
+    glUniform4fv(uniform.frontDiffuse, 1, gl.front.diffuse);
+    glUniform4fv(uniform.frontSpecular, 1, gl.front.specular);
+    glUniform4fv(uniform.backAmbient, 1, gl.back.ambient);
+    glUniform4fv(uniform.backDiffuse, 1, gl.back.diffuse);
+    glUniform4fv(uniform.backSpecular, 1, gl.back.specular);
+    const float noEmission[4] = {0, 0, 0, 0};
+    glUniform4fv(uniform.backEmission, 1, faulty(ORB_GL_FAULT_NO_EMISSION) ? noEmission : gl.back.emission);
+    glUniform2f(uniform.shininess, gl.front.shininess, gl.back.shininess);
+    const bool tracks = gl.colorMaterial && !faulty(ORB_GL_FAULT_NO_COLOR_MATERIAL);
+    const GLenum face = gl.colorMaterialFace;
+    const GLenum mode = gl.colorMaterialMode;
+    const bool front = tracks && face != GL_BACK;
+    const bool back = tracks && face != GL_FRONT;
+    const bool ambient = mode == GL_AMBIENT || mode == GL_AMBIENT_AND_DIFFUSE;
+    const bool diffuse = mode == GL_DIFFUSE || mode == GL_AMBIENT_AND_DIFFUSE;
+    glUniform4f(uniform.track, front && ambient, front && diffuse, back && ambient, back && diffuse);
+    glUniform1f(uniform.twoSide, gl.twoSide && !faulty(ORB_GL_FAULT_ONE_SIDED_LIGHTING) ? 1.0f : 0.0f);
+    glUniform1f(uniform.localViewer, gl.localViewer ? 1.0f : 0.0f);
+    const bool texturing = gl.texture2D && boundTextureComplete();
+    glUniform2f(uniform.sphereMap, texturing && gl.texGenS && gl.texGenModeS == GL_SPHERE_MAP,
+                texturing && gl.texGenT && gl.texGenModeT == GL_SPHERE_MAP);
+    TextureSource source = TEXTURE_OFF;
+    if (texturing)
+        source = gl.texEnvMode == GL_REPLACE && !faulty(ORB_GL_FAULT_TEXTURE_ENV_IGNORED) ? TEXTURE_REPLACE
+                                                                                            : TEXTURE_MODULATE;
+    glUniform1f(uniform.textureSource, float(source));
+    glUniform1f(uniform.textureAlpha, boundTextureHasAlpha() ? 1.0f : 0.0f);
+    glUniform1i(uniform.texture, 0);
+    glUniform1i(uniform.glyphs, 1);
+}
+
+// Makes room for a primitive of the given kind.
+void startPrimitiveRoom(BatchKind kind)
+{
+    if (vertexCount > 0 && !recording && (kind != batchKind || vertexCount > VERTEX_CAPACITY - PRIMITIVE_ROOM))
+        flushBatch();
+    batchKind = kind;
+}
+
+void addTriangle(int a, int b, int c)
+{
+    if (indexCount + 3 > INDEX_CAPACITY)
+        return;
+    indices[indexCount++] = GLushort(a);
+    indices[indexCount++] = GLushort(b);
+    indices[indexCount++] = GLushort(c);
+}
+
+// Turns the primitive's newest vertex into triangles as GL assembles them; quads are split along the
+// diagonal from their first vertex, polygons and fans from the first vertex.
+void assemble()
+{
+    const int first = gl.primitiveStart;
+    const int k = gl.primitiveCount - 1;  // the newest vertex's place in the primitive
+    const int last = first + k;
+    switch (gl.primitive) {
+    case GL_TRIANGLES:
+        if (k % 3 == 2)
+            addTriangle(last - 2, last - 1, last);
+        break;
+    case GL_TRIANGLE_STRIP:
+        if (k >= 2) {
+            if (k % 2 == 0)
+                addTriangle(last - 2, last - 1, last);
+            else
+                addTriangle(last - 1, last - 2, last);
+        }
+        break;
+    case GL_TRIANGLE_FAN:
+    case GL_POLYGON:
+        if (k >= 2)
+            addTriangle(first, last - 1, last);
+        break;
+    case GL_QUADS:
+        if (k % 4 == 3) {
+            addTriangle(last - 3, last - 2, last - 1);
+            addTriangle(last - 3, last - 1, last);
+        }
+        break;
+    case GL_QUAD_STRIP:
+        if (k >= 3 && k % 2 == 1) {
+            addTriangle(last - 3, last - 2, last);
+            addTriangle(last - 3, last, last - 1);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+bool ensureReady()
+{
+    static bool failed = false;
+    if (gl.ready || failed)
+        return gl.ready;
+    // No context yet: try again at the next call.
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version == nullptr)
+        return false;
+    if (!makeProgram()) {
+        failed = true;
+        return false;
+    }
+    gl.desktopGl = std::strncmp(version, "OpenGL ES", 9) != 0;
+    if (gl.desktopGl) {
+        // A desktop context sizes points from the shader, as GLES always does, only when asked; and
+        // rasterises them as GLES does only as sprites.
+        constexpr GLenum PROGRAM_POINT_SIZE = 0x8642;
+        constexpr GLenum POINT_SPRITE = 0x8861;
+        glEnable(PROGRAM_POINT_SIZE);
+        glEnable(POINT_SPRITE);
+    }
+    glGenBuffers(BUFFER_SETS, vertexBuffers);
+    glGenBuffers(BUFFER_SETS, indexBuffers);
+    for (int set = 0; set < BUFFER_SETS; ++set) {
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers[set]);
+        glBufferData(GL_ARRAY_BUFFER, sizeof vertices, nullptr, GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffers[set]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, nullptr, GL_DYNAMIC_DRAW);
+    }
+    glUseProgram(program);
+    glUniformMatrix4fv(uniform.modelview, 1, GL_FALSE, IDENTITY_4);
+    glUniformMatrix3fv(uniform.normalMatrix, 1, GL_FALSE, IDENTITY_3);
+    glyphTexture = makeGlyphTexture();
+    glActiveTexture(GL_TEXTURE0);
+    GLint largest[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    bitmapViewportSide = largest[0] < largest[1] ? largest[0] : largest[1];
+    if (gl.viewport[2] == 0)
+        glGetIntegerv(GL_VIEWPORT, gl.viewport);
+    gl.ready = true;
+    uniformsStale = true;
+    return true;
+}
+
+void changeUniformState()
+{
+    flushBatch();
+    uniformsStale = true;
+}
+
+// Brings the shader's whole-state uniforms up to date before a draw.
+void prepareDraw()
+{
+    if (uniformsStale) {
+        uploadUniforms();
+        uniformsStale = false;
+    }
+}
+
+void flushBatch()
+{
+    if (vertexCount == 0 || gl.inPrimitive || recording)
+        return;
+    if (ensureReady()) {
+        prepareDraw();
+        glUniform1f(uniform.points, batchKind == BATCH_POINTS ? 1.0f : 0.0f);
+        bufferSet = (bufferSet + 1) % BUFFER_SETS;
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers[bufferSet]);
+        bindVertexLayout();
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertexCount * sizeof(Vertex)), vertices);
+        if (batchKind == BATCH_POINTS) {
+            glDrawArrays(GL_POINTS, 0, vertexCount);
+            ++gl.drawCalls;
+        } else if (indexCount > 0) {
+            if (batchKind == BATCH_BITMAPS)
+                glViewport(0, 0, bitmapViewportSide, bitmapViewportSide);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffers[bufferSet]);
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indexCount * sizeof(GLushort)), indices);
+            glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
+            ++gl.drawCalls;
+            if (batchKind == BATCH_BITMAPS)
+                glViewport(gl.viewport[0], gl.viewport[1], gl.viewport[2], gl.viewport[3]);
+        }
+    }
+    vertexCount = 0;
+    indexCount = 0;
+}
+
+bool recordMesh(void (*emit)(const void* context), const void* context, Mesh& mesh)
+{
+    flushBatch();
+    if (gl.inPrimitive || !ensureReady())
+        return false;
+    Matrix& top = gl.modelview[gl.modelviewDepth - 1];
+    const Matrix saved = top;
+    std::memcpy(top.m, IDENTITY_4, sizeof top.m);
+    gl.normalMatrixStale = true;
+    batchKind = BATCH_TRIANGLES;
+    recording = true;
+    emit(context);
+    recording = false;
+    top = saved;
+    gl.normalMatrixStale = true;
+    const bool fits = vertexCount > 0 && vertexCount < VERTEX_CAPACITY - PRIMITIVE_ROOM && indexCount > 0;
+    if (fits) {
+        glGenBuffers(1, &mesh.vertexBuffer);
+        glGenBuffers(1, &mesh.indexBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * sizeof(Vertex)), vertices, GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * sizeof(GLushort)), indices, GL_STATIC_DRAW);
+        mesh.indexCount = indexCount;
+    }
+    vertexCount = 0;
+    indexCount = 0;
+    return fits;
+}
+
+void drawMesh(const Mesh& mesh)
+{
+    flushBatch();
+    if (!ensureReady())
+        return;
+    prepareDraw();
+    glUniform1f(uniform.points, 0);
+    glUniformMatrix4fv(uniform.modelview, 1, GL_FALSE, topModelview().m);
+    glUniformMatrix3fv(uniform.normalMatrix, 1, GL_FALSE, normalMatrix());
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    bindVertexLayout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    // The colour, emission and lighting of the moment hold for the whole mesh, as bytes like the rest.
+    const auto byte = [](float value) { return float(colorByte(value)) / 255; };
+    const float* e = gl.front.emission;
+    const bool emits = !faulty(ORB_GL_FAULT_NO_EMISSION);
+    glDisableVertexAttribArray(ATTRIBUTE_COLOR);
+    glDisableVertexAttribArray(ATTRIBUTE_EMISSION);
+    glDisableVertexAttribArray(ATTRIBUTE_KIND);
+    glVertexAttrib4f(ATTRIBUTE_COLOR, byte(gl.color[0]), byte(gl.color[1]), byte(gl.color[2]), byte(gl.color[3]));
+    glVertexAttrib4f(ATTRIBUTE_EMISSION, emits ? byte(e[0]) : 0, emits ? byte(e[1]) : 0, emits ? byte(e[2]) : 0, 1);
+    glVertexAttrib1f(ATTRIBUTE_KIND, gl.lighting ? VERTEX_LIT : VERTEX_UNLIT);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
+    ++gl.drawCalls;
+    glEnableVertexAttribArray(ATTRIBUTE_COLOR);
+    glEnableVertexAttribArray(ATTRIBUTE_EMISSION);
+    glEnableVertexAttribArray(ATTRIBUTE_KIND);
+    glUniformMatrix4fv(uniform.modelview, 1, GL_FALSE, IDENTITY_4);
+    glUniformMatrix3fv(uniform.normalMatrix, 1, GL_FALSE, IDENTITY_3);
+}
+
+unsigned char colorByte(float value)
+{
+    const float clamped = value < 0 ? 0 : value > 1 ? 1 : value;
+    return static_cast<unsigned char>(clamped * 255 + 0.5f);
+}
+
+void addVertex(float x, float y, float z)
+{
+    if (vertexCount >= VERTEX_CAPACITY) {
+        setError(GL_OUT_OF_MEMORY);
+        return;
+    }
+    Vertex& v = vertices[vertexCount];
+    const float object[4] = {x, y, z, 1};
+    float eye[4];
+    transformPoint(topModelview(), object, eye);
+    const float w = eye[3] != 0 ? eye[3] : 1;
+    v.position[0] = eye[0] / w;
+    v.position[1] = eye[1] / w;
+    v.position[2] = eye[2] / w;
+
+    // A colour or normal given only before the first vertex, lost for the others: the fault tests need it.
+    const bool lose = faulty(ORB_GL_FAULT_ONE_VERTEX_ATTRIBUTES) && gl.primitiveCount > 0;
+    static const float defaultNormal[3] = {0, 0, 1};
+    static const float defaultColor[4] = {1, 1, 1, 1};
+    const float* n = lose && !gl.normalSetInPrimitive ? defaultNormal : gl.normal;
+    const float* c = lose && !gl.colorSetInPrimitive ? defaultColor : gl.color;
+    const float* normals = normalMatrix();
+    for (int i = 0; i < 3; ++i)
+        v.normal[i] = normals[i] * n[0] + normals[3 + i] * n[1] + normals[6 + i] * n[2];
+    for (int i = 0; i < 4; ++i)
+        v.color[i] = colorByte(c[i]);
+    const bool emits = !faulty(ORB_GL_FAULT_NO_EMISSION);
+    for (int i = 0; i < 3; ++i)
+        v.emission[i] = emits ? colorByte(gl.front.emission[i]) : 0;
+    v.kind = gl.lighting ? VERTEX_LIT : VERTEX_UNLIT;
+    v.texCoord[0] = gl.texCoord[0];
+    v.texCoord[1] = gl.texCoord[1];
+    v.pointSize = gl.pointSize;
+    gl.colorSetInPrimitive = false;
+    gl.normalSetInPrimitive = false;
+
+    ++vertexCount;
+    ++gl.primitiveCount;
+    if (batchKind != BATCH_POINTS)
+        assemble();
+}
+
+void addBitmapRectangle(float left, float bottom, float width, float height, float depth, const float* color,
+                        float textureLeft, float textureBottom, float textureWidth, float textureHeight)
+{
+    startPrimitiveRoom(BATCH_BITMAPS);
+    if (vertexCount + 4 > VERTEX_CAPACITY)
+        return;
+    const float toNdc = 2.0f / float(bitmapViewportSide);
+    const float ndcZ = depth * 2 - 1;
+    const float xs[4] = {left, left + width, left + width, left};
+    const float ys[4] = {bottom, bottom, bottom + height, bottom + height};
+    const float ss[4] = {textureLeft, textureLeft + textureWidth, textureLeft + textureWidth, textureLeft};
+    const float ts[4] = {textureBottom, textureBottom, textureBottom + textureHeight, textureBottom + textureHeight};
+    const int first = vertexCount;
+    for (int i = 0; i < 4; ++i) {
+        Vertex& v = vertices[vertexCount++];
+        v.position[0] = xs[i] * toNdc - 1;
+        v.position[1] = ys[i] * toNdc - 1;
+        v.position[2] = ndcZ;
+        v.normal[0] = v.normal[1] = 0;
+        v.normal[2] = 1;
+        for (int c = 0; c < 4; ++c)
+            v.color[c] = colorByte(color[c]);
+        v.emission[0] = v.emission[1] = v.emission[2] = 0;
+        v.kind = VERTEX_BITMAP;
+        v.texCoord[0] = ss[i];
+        v.texCoord[1] = ts[i];
+        v.pointSize = 1;
+    }
+    addTriangle(first, first + 1, first + 2);
+    addTriangle(first, first + 2, first + 3);
+}
+
+}  // namespace orbgl
+
+using namespace orbgl;
+
+extern "C" {
+
+void orbGlBegin(GLenum mode)
+{
+    // Lines are taken but not drawn: the game draws none.
+    if (gl.inPrimitive || mode > GL_POLYGON) {
+        setError(gl.inPrimitive ? GL_INVALID_OPERATION : GL_INVALID_ENUM);
+        return;
+    }
+    startPrimitiveRoom(mode == GL_POINTS ? BATCH_POINTS : BATCH_TRIANGLES);
+    gl.inPrimitive = true;
+    gl.primitive = mode;
+    gl.primitiveStart = vertexCount;
+    gl.primitiveCount = 0;
+    gl.colorSetInPrimitive = false;
+    gl.normalSetInPrimitive = false;
+}
+
+void orbGlEnd()
+{
+    if (!gl.inPrimitive) {
+        setError(GL_INVALID_OPERATION);
+        return;
+    }
+    gl.inPrimitive = false;
+}
+
+void orbGlVertex2f(GLfloat x, GLfloat y)
+{
+    orbGlVertex3f(x, y, 0);
+}
+
+void orbGlVertex2i(GLint x, GLint y)
+{
+    orbGlVertex3f(GLfloat(x), GLfloat(y), 0);
+}
+
+void orbGlVertex3f(GLfloat x, GLfloat y, GLfloat z)
+{
+    // Outside glBegin/glEnd a vertex does nothing.
+    if (gl.inPrimitive)
+        addVertex(x, y, z);
+}
+
+void orbGlClear(GLbitfield mask)
+{
+    flushBatch();
+    if (ensureReady())
+        glClear(mask & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+}
+
+void orbGlFlush()
+{
+    flushBatch();
+    if (ensureReady())
+        glFlush();
+}
+
+void orbGlFinish()
+{
+    flushBatch();
+    if (ensureReady())
+        glFinish();
+}
+
+void orbGlReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels)
+{
+    flushBatch();
+    if (ensureReady())
+        glReadPixels(x, y, width, height, format, type, pixels);
+}
+
+unsigned long orbGlTakeDrawCallCount()
+{
+    const unsigned long count = gl.drawCalls;
+    gl.drawCalls = 0;
+    return count;
+}
+
+}  // extern "C"

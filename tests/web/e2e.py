@@ -1,0 +1,332 @@
+#!/usr/bin/env python3
+"""The web build end to end in Debian's Chromium: the page served on 127.0.0.1, real key presses through
+the browser's input system, screenshots of what the page shows. Each scenario gets a browser of its own.
+
+  e2e.py SITE [SCENARIO...]     SITE is the directory of the page (index.html and what it loads)
+
+Prints each scenario's steps and PASS or FAIL; exits 1 when one failed. Screenshots are taken into
+SITE/../web-e2e/SCENARIO, kept when the scenario fails and removed when it passes.
+"""
+import os
+import shutil
+import sys
+import time
+import traceback
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The source tree gets no compiled copies of the modules below.
+sys.dont_write_bytecode = True
+sys.path.insert(0, HERE)
+import browser  # noqa: E402
+import picture  # noqa: E402
+import serve  # noqa: E402
+
+WIDTH, HEIGHT = 800, 600
+CENTRE_X, CENTRE_Y = WIDTH // 2, HEIGHT // 2
+# Every wait polls and gives up after this many seconds: a loaded machine renders slowly in software.
+WAIT_SECONDS = float(os.environ.get("E2E_WAIT_SECONDS", "60"))
+TITLE = "VELDRAN - Project - Orbellan"
+with open(os.path.join(HERE, "watch.js")) as f:
+    WATCH = f.read()
+# The left part of the pause screen's list of controls, clear of the ship and the moon in the middle.
+HELP_TEXT = (CENTRE_X - 290, CENTRE_Y - 20, CENTRE_X - 60, CENTRE_Y + 185)
+# A patch of the moon, behind and above the ship: textured, its neighbouring pixels differ a lot.
+MOON = (CENTRE_X - 30, CENTRE_Y - 15, CENTRE_X - 8, CENTRE_Y + 5)
+
+
+class Failed(Exception):
+    pass
+
+
+class Session:
+    """One browser on the game's page, and the screenshots taken of it."""
+
+    def __init__(self, site, shots, query=""):
+        self.shots = shots
+        self.count = 0
+        self.server, url = serve.serve(site)
+        self.browser = browser.Browser(WIDTH, HEIGHT)
+        self.browser.before_load(WATCH)
+        self.browser.open(url + "index.html" + query)
+        self.wait("the page's first frame", lambda: self.js("orbellanWatch.frames") > 0)
+
+    def close(self):
+        self.browser.close()
+        self.server.shutdown()
+        self.server.server_close()
+
+    def js(self, expression):
+        return self.browser.js(expression)
+
+    def key(self, *names):
+        for name in names:
+            self.browser.key(name)
+            time.sleep(0.04)
+
+    def shot(self, name):
+        self.count += 1
+        path = os.path.join(self.shots, f"{self.count:03d}-{name}.png")
+        return picture.Picture(self.browser.screenshot(path))
+
+    def wait(self, what, condition):
+        deadline = time.monotonic() + WAIT_SECONDS
+        while True:
+            value = condition()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise Failed(f"gave up after {WAIT_SECONDS:.0f} s waiting for {what}")
+            time.sleep(0.1)
+
+    def frames_move(self):
+        a = self.shot("move-a")
+        time.sleep(0.2)
+        return picture.differ(a, self.shot("move-b")) > 0
+
+    def ship(self):
+        """The centre of the main engine glow of the player's ship, or None when none shows."""
+        found = picture.largest(self.shot("ship"), "glow", (150, 50, 650, 550))
+        return (int(found[1]), int(found[2])) if found[0] > 100 else None
+
+    def help_shown(self, before):
+        return picture.new(before, self.shot("paused"), "white", HELP_TEXT)[0] >= 1500
+
+    def errors(self):
+        return self.browser.exceptions
+
+
+def step(text):
+    print(f"web e2e:   {text}", flush=True)
+
+
+def check(condition, text):
+    if not condition:
+        raise Failed(text)
+
+
+# --- the scenarios
+
+def frames(s):
+    """The canvas fills the window, the title is the game's, and frames are drawn one after another."""
+    check(s.js("document.title") == TITLE, f"the page's title is {s.js('document.title')!r}")
+    size = s.js("(c => [c.width, c.height, c.getBoundingClientRect().width, c.getBoundingClientRect().height])"
+                "(document.querySelector('canvas'))")
+    check(size == [WIDTH, HEIGHT, WIDTH, HEIGHT], f"the canvas is {size}, not the window's {WIDTH}x{HEIGHT}")
+    s.wait("the HUD's energy bar", lambda: picture.blob(s.shot("hud"), "magenta",
+                                                        (0, HEIGHT * 3 // 4, WIDTH, HEIGHT))[0] > 200)
+    before = s.js("orbellanWatch.frames")
+    s.wait("frames to follow one another", s.frames_move)
+    time.sleep(1)
+    drawn = s.js("orbellanWatch.frames") - before
+    check(drawn >= 5, f"{drawn} frames drawn in over a second")
+    step(f"canvas {WIDTH}x{HEIGHT}, HUD drawn, {drawn} frames in over a second")
+
+
+def arrows(s):
+    """Four presses of an arrow key move the ship one world unit, 63 pixels, the way the key points."""
+    at = s.wait("the ship to show", s.ship)
+    for key, sx, sy in (("Right", 1, 0), ("Left", -1, 0), ("Up", 0, -1), ("Down", 0, 1)):
+        start = at
+        s.key(key, key, key, key)
+
+        def moved():
+            nonlocal at
+            at = s.ship()
+            return at and (at[0] - start[0]) * sx + (at[1] - start[1]) * sy >= 55
+        s.wait(f"4 x {key} to move the ship", moved)
+        time.sleep(0.3)
+        s.wait("the ship to show", moved)
+        dx, dy = at[0] - start[0], at[1] - start[1]
+        check(dx * sx + dy * sy <= 71 and abs(dx * sy + dy * sx) <= 4, f"4 x {key} moved the ship by ({dx}, {dy})")
+        step(f"4 x {key}: ship from {start} to {at}")
+
+
+def fire(s):
+    """No sound before the first key; Space then fires a cyan bolt and plays a sound at once.
+
+    Seen from behind, a bolt from a ship in the middle hides behind its engine glow: the ship moves first."""
+    time.sleep(1)
+    check(s.js("orbellanWatch.sounds.length") == 0, "a sound was started before any key")
+    s.key("Up", "Up", "Up", "Up", "Right", "Right", "Right", "Right")
+    s.wait("the ship to move up and to the right",
+           lambda: (lambda at: at and at[0] >= CENTRE_X + 55 and at[1] <= CENTRE_Y - 55)(s.ship()))
+    # Arrow keys make no sound: the first sound comes with the first shot.
+    check(s.js("orbellanWatch.sounds.length") == 0, "a sound was started by the arrow keys")
+    before = s.shot("before")
+    s.key("space")
+    s.wait("a new cyan bolt", lambda: picture.new(before, s.shot("bolt"), "cyan", (0, 0, WIDTH, HEIGHT))[0] >= 3)
+    s.wait("a sound after Space", lambda: s.js("orbellanWatch.sounds.length") > 0)
+    check(s.js("orbellanWatch.sounds[0].buffer"), "the first sound was started without a wave")
+    # The key that fires also lets the page's audio start: the sound plays as the context's clock runs on.
+    s.wait("the audio context to run the sound",
+           lambda: s.js("(x => x.context.state == 'running' && x.context.currentTime > x.startedAt + 0.2)"
+                        "(orbellanWatch.sounds[0])"))
+    for _ in range(3):
+        s.key("space")
+        time.sleep(0.3)
+    sounds = s.js("orbellanWatch.sounds.length")
+    check(sounds >= 2, f"{sounds} sounds for four presses of Space")
+    step(f"Space fired a bolt and {sounds} sounds started, their audio context running")
+
+
+def pause(s):
+    """p writes the help text over a picture that stands still; p again clears it and frames move."""
+    for _ in range(2):
+        play = s.shot("play")
+        s.key("p")
+        s.wait("p to show the help text", lambda: s.help_shown(play))
+        a = s.shot("still-a")
+        time.sleep(0.5)
+        check(picture.differ(a, s.shot("still-b")) == 0, "the paused picture changed within half a second")
+        # The text stands over the last frame: the frame's ship and HUD are still there around it.
+        check(picture.blob(a, "magenta", (0, HEIGHT * 3 // 4, WIDTH, HEIGHT))[0] > 200,
+              "the paused picture lost the HUD: the text is not over the last frame")
+        step("p: help text over a still picture of the last frame")
+        s.key("p")
+        s.wait("p to clear the help text",
+               lambda: picture.new(play, s.shot("resumed"), "white", HELP_TEXT)[0] <= 300)
+        s.wait("frames to move again", s.frames_move)
+        step("p again: text gone, frames move")
+
+
+def new_game(s):
+    """F2 puts the ship back in the middle, in play and while paused."""
+    start = s.wait("the ship to show", s.ship)
+    away = lambda: (lambda at: at and (at[0] - start[0]) ** 2 + (at[1] - start[1]) ** 2 >= 55 * 55)(s.ship())
+    back = lambda: s.ship() == start
+    s.key(*["Right"] * 6)
+    s.wait("the ship to move right", away)
+    s.key("F2")
+    s.wait("F2 to put the ship back in the middle", back)
+    step(f"F2 in play: ship back at {start}")
+    s.key(*["Down"] * 6)
+    s.wait("the ship to move down", away)
+    play = s.shot("play")
+    s.key("p")
+    s.wait("p to pause the game", lambda: s.help_shown(play))
+    s.key("F2")
+    s.wait("F2 to put the ship back in the middle", back)
+    s.wait("frames to move in the new game", s.frames_move)
+    step("F2 while paused: a new game in play, the ship back in the middle")
+
+
+def keys_kept(s):
+    """The game's keys go to the game and never to the browser: no find bar, no scrolling, no leaving."""
+    names = ["Left", "Up", "Right", "Down", "PageUp", "PageDown", "space", "F3", "F3", "F2", "1", "3", "z", "c"]
+    s.js("orbellanWatch.keys.length = 0")
+    s.key(*names)
+    s.wait("every key to reach the page", lambda: s.js("orbellanWatch.keys.length") == len(names))
+    time.sleep(0.2)
+    keys = s.js("orbellanWatch.keys")
+    loose = [k["key"] for k in keys if not k.get("kept")]
+    check(not loose, f"keys left to the browser: {loose}")
+    check(s.js("[scrollX, scrollY]") == [0, 0], f"the page scrolled to {s.js('[scrollX, scrollY]')}")
+    check(s.js("document.hasFocus() && location.pathname.endsWith('index.html')"), "the page lost focus or left")
+    step(f"{len(names)} keys kept from the browser (F3 among them), the page unscrolled")
+
+
+def escape(s):
+    """Esc ends the game: no more frames, and the page says so and offers to play again."""
+    s.key("Escape")
+    offer = ("[...document.querySelectorAll('button, a')].some(e => /play again/i.test(e.textContent)"
+             " && e.getClientRects().length > 0)")
+    s.wait("the page to offer to play again", lambda: s.js(offer))
+    frames = s.js("orbellanWatch.frames")
+    time.sleep(1)
+    check(s.js("orbellanWatch.frames") == frames, "frames are drawn after Esc")
+    step("Esc: the game ended, the page offers to play again")
+
+
+def resize(s):
+    """A resized window reshapes the view: the canvas follows it and the HUD stands at its new bottom."""
+    for width, height in ((640, 480), (1024, 400), (WIDTH, HEIGHT)):
+        s.browser.resize(width, height)
+        canvas = "(c => [c.width, c.height])(document.querySelector('canvas'))"
+        s.wait(f"the canvas to become {width}x{height}", lambda: s.js(canvas) == [width, height])
+
+        def hud_at_bottom():
+            shot = s.shot(f"{width}x{height}")
+            count, _, cy = picture.blob(shot, "magenta", shot.everything())[:3]
+            return count > 100 and cy > height * 3 / 4
+        s.wait(f"the HUD at the bottom of {width}x{height}", hud_at_bottom)
+        s.wait("frames to follow one another", s.frames_move)
+        step(f"window {width}x{height}: canvas and view follow")
+
+
+def missing_texture(site, shots):
+    """Without the moon's texture: one console line, a flat moon, and the game plays on."""
+    s = Session(site, shots)
+    try:
+        s.wait("frames to follow one another", s.frames_move)
+        textured = picture.roughness(s.shot("textured"), MOON)
+    finally:
+        s.close()
+    # The page's switch for a file missing from the game's files, as the desktop game's missing file.
+    s = Session(site, shots, query="?without=moonmap1k.jpg")
+    try:
+        s.wait("frames to follow one another", s.frames_move)
+        s.key("space", "Right")
+        time.sleep(1)
+        s.wait("frames to follow one another", s.frames_move)
+        flat = picture.roughness(s.shot("flat"), MOON)
+        lines = [line for line in s.browser.console if "SOIL" in line or "moonmap1k" in line]
+        check(len(lines) == 1 and lines[0].startswith("SOIL loading error: '"),
+              f"the console lines for the missing texture: {lines}")
+        step(f"the moon's surface: {textured:.0f} between neighbouring pixels textured, {flat:.0f} without")
+        check(flat * 4 <= textured, "the moon without its texture is not flat")
+        step(f"one console line: {lines[0]}")
+    finally:
+        s.close()
+
+
+SCENARIOS = [frames, arrows, fire, pause, new_game, keys_kept, escape, resize, missing_texture]
+
+
+def run(scenario, site, shots):
+    shutil.rmtree(shots, ignore_errors=True)
+    os.makedirs(shots)
+    print(f"web e2e: {scenario.__name__}: {scenario.__doc__.splitlines()[0]}", flush=True)
+    ok = False
+    try:
+        if scenario is missing_texture:
+            scenario(site, shots)
+        else:
+            s = Session(site, shots)
+            try:
+                scenario(s)
+                check(not s.errors(), f"the page reported errors: {s.errors()}")
+            finally:
+                s.close()
+        ok = True
+    except (Failed, browser.BrowserError) as e:
+        print(f"web e2e: {scenario.__name__}: FAILED: {e}", flush=True)
+    except Exception:  # a fault of the test itself is still a failure, with its trace
+        traceback.print_exc()
+    if ok:
+        shutil.rmtree(shots)
+        print(f"web e2e: {scenario.__name__}: PASS", flush=True)
+    else:
+        print(f"web e2e: {scenario.__name__}: screenshots kept in {shots}", flush=True)
+    return ok
+
+
+def main(argv):
+    if len(argv) < 2 or not os.path.isfile(os.path.join(argv[1], "index.html")):
+        raise SystemExit(__doc__)
+    site = os.path.abspath(argv[1])
+    by_name = {s.__name__: s for s in SCENARIOS}
+    unknown = [n for n in argv[2:] if n not in by_name]
+    if unknown:
+        raise SystemExit(f"e2e.py: no scenario {unknown}; there are {list(by_name)}")
+    chosen = [by_name[n] for n in argv[2:]] or SCENARIOS
+    work = os.path.join(os.path.dirname(site), "web-e2e")
+    failed = [s.__name__ for s in chosen if not run(s, site, os.path.join(work, s.__name__))]
+    if failed:
+        print(f"web e2e: FAILED: {' '.join(failed)}", flush=True)
+        return 1
+    print(f"web e2e: all {len(chosen)} scenarios passed", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,58 @@
+#!/usr/bin/env python3
+"""A static web server for the game's page, on 127.0.0.1 only and a port the system picks.
+
+  serve.py DIRECTORY     serves DIRECTORY and prints its address; Ctrl+C ends it
+
+The tests run it inside their own process (serve()), so it ends with them and no server is left behind.
+"""
+import functools
+import http.server
+import sys
+import threading
+
+# Browsers compile WebAssembly as it streams in only when it comes with its own type.
+TYPES = {".wasm": "application/wasm", ".js": "text/javascript", ".html": "text/html", ".json": "application/json",
+         ".data": "application/octet-stream"}
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES)
+
+    def end_headers(self):
+        # Every run of a test gets the files as they are now, never a copy a browser kept.
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+    def log_message(self, format, *args):
+        if self.server.log:
+            self.server.log.write("%s\n" % (format % args))
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    log = None
+
+
+def serve(directory, log=None):
+    """Starts serving DIRECTORY in a thread of this process; returns the server and its address."""
+    server = Server(("127.0.0.1", 0), functools.partial(Handler, directory=directory))
+    server.log = log
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d/" % server.server_address[1]
+
+
+def main(argv):
+    if len(argv) != 2:
+        raise SystemExit(__doc__)
+    server, url = serve(argv[1], sys.stderr)
+    print(url, flush=True)
+    try:
+        threading.Event().wait()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.shutdown()
+
+
+if __name__ == "__main__":
+    main(sys.argv)
