@@ -335,12 +335,13 @@ def gamepad(s):
     pad("hold('a', 1, 0)")
     s.wait("A to fire", lambda: s.js("orbellan.soundCount") > sounds)
     check(s.js("orbellan.lastSound") == "Laser.wav", f"A asked for {s.js('orbellan.lastSound')}, not the laser")
-    # Held past the delay and the laser's cool-down, A fires again and again, as held Space does.
+    # Held well past the delay, and for frames enough for the laser's cool-down (counted in frames) to
+    # pass three times, A fires again and again, as held Space does.
     sounds = s.js("orbellan.soundCount")
-    pad(f"hold('a', 1, {REPEAT_DELAY_MS}, 40)")
+    seen = pad(f"hold('a', 1, {2 * REPEAT_DELAY_MS}, 40)")
     fired = s.js("orbellan.soundCount") - sounds
-    check(fired >= 3, f"A held for 40 frames asked for {fired} sounds")
-    step(f"A: a laser shot and its sound; held for 40 frames, {fired} sounds")
+    check(fired >= 3, f"A held for {seen:.0f} ms asked for {fired} sounds")
+    step(f"A: a laser shot and its sound; held for {seen:.0f} ms, {fired} sounds")
 
     for what, control, done in (
             ("Start to pause", "start", lambda: s.js("orbellan.paused")),
