@@ -26,10 +26,13 @@ add_library(orbellan_core STATIC
   platform/sound_requests.cpp
   platform/picture_texture_stb.cpp
   platform/web/asset_file.cpp
+  platform/web/display_wait.cpp
   platform/web/frame_pause.cpp
+  platform/web/gamepad.cpp
   platform/web/glut.cpp
   platform/web/hidden_window.cpp
   platform/web/process_guard.cpp
+  platform/web/shader_cache.cpp
   platform/web/sound.cpp
   platform/web/standard_output.cpp
   platform/web/threads.cpp

@@ -28,6 +28,8 @@ WAIT_SECONDS = float(os.environ.get("E2E_WAIT_SECONDS", "60"))
 TITLE = "VELDRAN - Project - Orbellan"
 with open(os.path.join(HERE, "watch.js")) as f:
     WATCH = f.read()
+with open(os.path.join(HERE, "pad.js")) as f:
+    PADS = f.read()
 # The left part of the pause screen's list of controls, clear of the ship and the moon in the middle.
 HELP_TEXT = (CENTRE_X - 290, CENTRE_Y - 20, CENTRE_X - 60, CENTRE_Y + 185)
 # A patch of the moon, behind and above the ship: textured, its neighbouring pixels differ a lot.
@@ -41,12 +43,13 @@ class Failed(Exception):
 class Session:
     """One browser on the game's page, and the screenshots taken of it."""
 
-    def __init__(self, site, shots, query=""):
+    def __init__(self, site, shots, query="", scripts=()):
         self.shots = shots
         self.count = 0
         self.server, url = serve.serve(site)
         self.browser = browser.Browser(WIDTH, HEIGHT)
-        self.browser.before_load(WATCH)
+        for script in (WATCH, *scripts):
+            self.browser.before_load(script)
         self.browser.open(url + "index.html" + query)
         self.wait("the page's first frame", lambda: self.js("orbellanWatch.frames") > 0)
 
@@ -279,7 +282,103 @@ def missing_texture(site, shots):
         s.close()
 
 
-SCENARIOS = [frames, arrows, fire, pause, new_game, keys_kept, escape, resize, missing_texture]
+def gamepad(s):
+    """A standard pad plays as the keys do: sticks, d-pad and triggers step, A fires, Start, Back; pads come and go.
+
+    The pads are the page's stand-in for the browser's (pad.js): DevTools cannot plug in a real one."""
+    def pad(call):
+        return s.js(f"orbellanPad.{call}")
+
+    def ship():
+        return s.js("orbellan.ship")
+
+    def steps(since):
+        return tuple(round((b - a) / SHIP_STEP, 3) for a, b in zip(since, ship()))
+
+    console = len(s.browser.console)
+    start = ship()
+    pad("plug()")
+    resting = {"leftx": 0.3, "lefty": -0.3, "rightx": -0.3, "righty": 0.3, "lt": 0.3, "rt": 0.3}
+    for control, value in resting.items():
+        pad(f"set('{control}', {value})")
+    pad("samples(60)")
+    check(ship() == start, f"sticks and triggers resting inside the dead zone moved the ship to {ship()}")
+    for control in resting:
+        pad(f"set('{control}', 0)")
+    step("sticks and triggers inside the dead zone for 60 frames: the ship stayed")
+
+    # Pushed for a reading or two, each moves the ship one step, as one press of its key does.
+    for what, control, value, expected in (
+            ("left stick right", "leftx", 1, (1, 0, 0)), ("left stick up", "lefty", -1, (0, 1, 0)),
+            ("d-pad left", "left", 1, (-1, 0, 0)), ("d-pad down", "down", 1, (0, -1, 0)),
+            ("right trigger", "rt", 1, (0, 0, -1)), ("left trigger", "lt", 1, (0, 0, 1))):
+        at = ship()
+        seen = pad(f"hold('{control}', {value}, 0)")
+        pad("samples(10)")
+        check(steps(at) == expected, f"{what} for {seen:.0f} ms moved the ship {steps(at)} steps, not {expected}")
+    step("left stick, d-pad and triggers pushed briefly: one step each, the way each points")
+
+    # Held, the stick steps on the push, then, past the delay a held key waits, 25 times a second.
+    at = ship()
+    seen = pad("hold('leftx', -1, 1200)")
+    pad("samples(10)")
+    moved = steps(at)
+    # The game's clock counts whole milliseconds: one repeat more may fall due by its reckoning.
+    most = 3 + (seen - REPEAT_DELAY_MS) // REPEAT_INTERVAL_MS
+    check(moved[1:] == (0, 0) and 3 <= -moved[0] <= most,
+          f"the stick held left for {seen:.0f} ms moved the ship {moved} steps, not 3 to {most:.0f} to the left")
+    pad("samples(30)")
+    check(steps(at) == moved, "the ship moved on after the stick was let go")
+    step(f"left stick held left for {seen:.0f} ms: {-moved[0]:.0f} steps, none once let go")
+
+    sounds = s.js("orbellan.soundCount")
+    pad("hold('a', 1, 0)")
+    s.wait("A to fire", lambda: s.js("orbellan.soundCount") > sounds)
+    check(s.js("orbellan.lastSound") == "Laser.wav", f"A asked for {s.js('orbellan.lastSound')}, not the laser")
+    # Held well past the delay, and for frames enough for the laser's cool-down (counted in frames) to
+    # pass three times, A fires again and again, as held Space does.
+    sounds = s.js("orbellan.soundCount")
+    seen = pad(f"hold('a', 1, {2 * REPEAT_DELAY_MS}, 40)")
+    fired = s.js("orbellan.soundCount") - sounds
+    check(fired >= 3, f"A held for {seen:.0f} ms asked for {fired} sounds")
+    step(f"A: a laser shot and its sound; held for {seen:.0f} ms, {fired} sounds")
+
+    for what, control, done in (
+            ("Start to pause", "start", lambda: s.js("orbellan.paused")),
+            ("Start again to resume", "start", lambda: not s.js("orbellan.paused")),
+            ("Back to start a new game", "back", lambda: ship() == start)):
+        pad(f"hold('{control}', 1, 0)")
+        s.wait(what, done)
+    check(s.js("!orbellan.paused && !orbellan.gameOver"), "the new game is not in play")
+    step("Start paused and resumed; Back started a new game, the ship back at the start")
+
+    # A second pad steers as well; pads plugged in and removed change nothing else.
+    at = ship()
+    pad("plug(1)")
+    pad("hold('right', 1, 0, 1, 1)")
+    pad("unplug(1)")
+    pad("unplug(0)")
+    frames = s.js("orbellanWatch.frames")
+    pad("samples(30)")
+    check(steps(at) == (1, 0, 0), f"the second pad's d-pad moved the ship {steps(at)} steps, not one right")
+    check(s.js("!orbellan.paused && orbellanWatch.frames") > frames, "the game stopped when its pads were removed")
+    pad("plug(0)")
+    pad("hold('up', 1, 0)")
+    pad("samples(10)")
+    check(steps(at) == (1, 1, 0), f"the pad plugged in again moved the ship to {steps(at)} steps from {at}")
+    step("a second pad steered; both removed, the game played on; plugged in again, the pad steers")
+    check(len(s.browser.console) == console, f"the page wrote to the console: {s.browser.console[console:]}")
+
+
+# One step of the ship per key press, in world units; a held key repeats first after the delay, then at
+# the interval, as X and the pads repeat it.
+SHIP_STEP = 0.25
+REPEAT_DELAY_MS = 660
+REPEAT_INTERVAL_MS = 40
+
+SCENARIOS = [frames, arrows, fire, pause, new_game, keys_kept, escape, resize, missing_texture, gamepad]
+# Scripts a scenario's page runs before its own, after the watch.
+PAGE_SCRIPTS = {gamepad: (PADS,)}
 
 
 def run(scenario, site, shots):
@@ -291,7 +390,7 @@ def run(scenario, site, shots):
         if scenario is missing_texture:
             scenario(site, shots)
         else:
-            s = Session(site, shots)
+            s = Session(site, shots, scripts=PAGE_SCRIPTS.get(scenario, ()))
             try:
                 scenario(s)
                 check(not s.errors(), f"the page reported errors: {s.errors()}")
