@@ -97,8 +97,13 @@ wait_until "the window titled '$TITLE' on screen" window_ready
 expect_running "before its window appeared"
 framed() { ! xwininfo -id "$WINDOW" -children | grep -q '^  Parent window id: .*(the root window)'; }
 wait_until "twm to frame the window" framed
-timeout 10 xdotool windowminimize --sync "$WINDOW" || fail "twm did not iconify the window"
-xwininfo -id "$WINDOW" | grep -q 'Map State: IsUnMapped' || fail "twm did not iconify the window"
+# A request to iconify that reaches twm before it has finished taking the window in is dropped, which a
+# loaded machine makes likely: it is asked again until the window is iconified.
+viewable() { xwininfo -id "$WINDOW" | grep -q 'Map State: IsViewable'; }
+wait_until "twm to show the framed window" viewable
+iconified() { xwininfo -id "$WINDOW" | grep -q 'Map State: IsUnMapped'; }
+ask_to_iconify() { iconified || { xdotool windowminimize "$WINDOW"; sleep 0.5; iconified; }; }
+wait_until "twm to iconify the window" ask_to_iconify
 expect_running "after twm iconified its window"
 sleep 1
 xdotool windowclose "$WINDOW"
