@@ -21,6 +21,7 @@ printed, so the margin can be seen on each run.
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -176,6 +177,9 @@ def main(argv):
         raise SystemExit(__doc__)
     program, assets, site, faults = argv[1], argv[2], os.path.abspath(argv[3]), argv[4:]
     faults = faults or FAULTS
+    # Stopped from outside, the Linux program and its X server still end with the run, as the browser does.
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        signal.signal(sig, browser._exit_on_signal)
     work = os.path.join(os.path.dirname(site), "web-pictures")
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
