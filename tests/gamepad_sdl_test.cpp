@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gamepad.h"
+#include "platform/sound.h"
 
 namespace {
 
@@ -79,6 +80,9 @@ class LinuxPads : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // As the game does before SDL starts: outside a session no bus is launched for SDL, so the test
+        // leaves no bus socket behind in /tmp.
+        keepAudioLibrariesToThemselves();
         startGamepads();
         waitForGamepads();
     }
