@@ -31,7 +31,6 @@ BatchKind batchKind = BATCH_TRIANGLES;
 // edge cuts them.
 GLint bitmapViewportSide = 4096;
 
-GLuint program = 0;
 // The WebGL buffers, made at full size once and taken in turn, so that a draw never waits for the one
 // before it to let go of its buffer and nothing is allocated while the game plays.
 constexpr int BUFFER_SETS = 2;
@@ -39,9 +38,31 @@ GLuint vertexBuffers[BUFFER_SETS];
 GLuint indexBuffers[BUFFER_SETS];
 int bufferSet = 0;
 GLuint glyphTexture = 0;
-bool uniformsStale = true;
 
-const char* const VERTEX_SHADER = R"(#version 100
+// What the state of the moment settles for a whole draw is compiled into the shaders rather than tested
+// in them: a software WebGL (SwiftShader) runs both sides of every branch, so a branch on a uniform costs
+// the work of its longer side for every vertex, and the ships' engine cones alone are some 90 000
+// vertices a frame. Each combination the game draws with gets its program the first time it is drawn.
+enum Feature : unsigned {
+    FEATURE_POINTS = 1u << 0,
+    FEATURE_BITMAPS = 1u << 1,
+    FEATURE_LIGHT = 1u << 2,       // light 0 on
+    FEATURE_POSITIONAL = 1u << 3,  // light 0 at a point rather than in a direction
+    FEATURE_SPECULAR = 1u << 4,    // the light and a material's specular can both be non-zero
+    FEATURE_LOCAL_VIEWER = 1u << 5,
+    FEATURE_TWO_SIDE = 1u << 6,
+    FEATURE_SPHERE_S = 1u << 7,
+    FEATURE_SPHERE_T = 1u << 8,
+    FEATURE_TEXTURE_REPLACE = 1u << 9,
+    FEATURE_TEXTURE_MODULATE = 1u << 10,
+    FEATURE_TEXTURE_ALPHA = 1u << 11,  // a replacing texture's alpha replaces the colour's
+};
+const char* const FEATURE_NAMES[] = {"POINTS", "BITMAPS", "LIGHT", "POSITIONAL", "SPECULAR", "LOCAL_VIEWER",
+                                     "TWO_SIDE", "SPHERE_S", "SPHERE_T", "TEXTURE_REPLACE", "TEXTURE_MODULATE",
+                                     "TEXTURE_ALPHA"};
+constexpr int FEATURE_COUNT = int(sizeof FEATURE_NAMES / sizeof FEATURE_NAMES[0]);
+
+const char* const VERTEX_SHADER = R"(
 attribute vec3 aPosition;
 attribute vec3 aNormal;
 attribute vec4 aColor;
@@ -51,14 +72,12 @@ uniform mat4 uProjection;
 uniform mat4 uModelview;
 uniform mat3 uNormalMatrix;
 uniform vec4 uViewport;
-uniform float uPoints;
 uniform vec4 uSceneAmbient;
 uniform vec4 uLightAmbient;
 uniform vec4 uLightDiffuse;
 uniform vec4 uLightSpecular;
 uniform vec4 uLightPosition;
 uniform vec3 uLightAttenuation;
-uniform float uLightOn;
 uniform vec4 uFrontAmbient;
 uniform vec4 uFrontDiffuse;
 uniform vec4 uFrontSpecular;
@@ -68,14 +87,13 @@ uniform vec4 uBackSpecular;
 uniform vec4 uBackEmission;
 uniform vec2 uShininess;
 uniform vec4 uTrack;
-uniform float uTwoSide;
-uniform float uLocalViewer;
-uniform vec2 uSphereMap;
-uniform float uSpecular;  // 1 when the light and a material's specular can both be non-zero
 varying vec4 vFront;
+#ifdef TWO_SIDE
 varying vec4 vBack;
+#endif
+#if defined(BITMAPS) || defined(TEXTURE_REPLACE) || defined(TEXTURE_MODULATE)
 varying vec2 vTexCoord;
-varying float vBitmap;
+#endif
 
 // GL's lighting equation for one light, with the light's terms worked out once for both faces: nl and nh
 // are the normal's products with the light and half-way directions (the back face's are their negatives).
@@ -83,93 +101,108 @@ vec4 lit(float nl, float nh, float attenuation, vec4 ambient, vec4 diffuse, vec4
          float shininess)
 {
     vec3 c = emission + ambient.rgb * uSceneAmbient.rgb;
-    if (uLightOn > 0.5) {
-        vec3 term = ambient.rgb * uLightAmbient.rgb + max(nl, 0.0) * diffuse.rgb * uLightDiffuse.rgb;
-        if (uSpecular > 0.5 && nl > 0.0) {
-            float f = shininess == 0.0 ? 1.0 : (nh > 0.0 ? pow(nh, shininess) : 0.0);
-            term += f * specular.rgb * uLightSpecular.rgb;
-        }
-        c += attenuation * term;
+#ifdef LIGHT
+    vec3 term = ambient.rgb * uLightAmbient.rgb + max(nl, 0.0) * diffuse.rgb * uLightDiffuse.rgb;
+#ifdef SPECULAR
+    if (nl > 0.0) {
+        float f = shininess == 0.0 ? 1.0 : (nh > 0.0 ? pow(nh, shininess) : 0.0);
+        term += f * specular.rgb * uLightSpecular.rgb;
     }
+#endif
+    c += attenuation * term;
+#endif
     return clamp(vec4(c, diffuse.a), 0.0, 1.0);
 }
 
 void main()
 {
-    float kind = aEmission.a * 255.0;
+#ifdef BITMAPS
     vTexCoord = aTexCoordSize.xy;
-    if (kind > 1.5) {
-        vBitmap = 1.0;
-        vFront = aColor;
-        vBack = aColor;
-        gl_PointSize = 1.0;
-        gl_Position = vec4(aPosition, 1.0);
-        return;
-    }
-    vBitmap = 0.0;
+    vFront = aColor;
+    gl_PointSize = 1.0;
+    gl_Position = vec4(aPosition, 1.0);
+#else
+#if defined(TEXTURE_REPLACE) || defined(TEXTURE_MODULATE)
+    vTexCoord = aTexCoordSize.xy;
+#endif
     // Gathered vertices come in eye coordinates (both matrices the identity); a mesh's in its own.
     vec3 eye = (uModelview * vec4(aPosition, 1.0)).xyz;
     vec4 clip = uProjection * vec4(eye, 1.0);
+#ifdef POINTS
     // GL's square points: the size rounded, and centred on a pixel (odd sizes) or a pixel corner (even).
     float size = max(floor(aTexCoordSize.z + 0.5), 1.0);
     // A point whose centre lies outside the view is not drawn at all, wherever its square would reach.
-    if (uPoints > 0.5 && clip.w > 0.0 && all(lessThanEqual(abs(clip.xy), vec2(clip.w)))) {
+    if (clip.w > 0.0 && all(lessThanEqual(abs(clip.xy), vec2(clip.w)))) {
         vec2 halfSize = uViewport.zw * 0.5;
         vec2 window = clip.xy / clip.w * halfSize + (uViewport.xy + halfSize);
         vec2 centre = mod(size, 2.0) == 1.0 ? floor(window) + 0.5 : floor(window + 0.5);
         clip.xy = (centre - (uViewport.xy + halfSize)) / halfSize * clip.w;
     }
     gl_PointSize = size;
+#else
+    gl_PointSize = 1.0;
+#endif
     gl_Position = clip;
 
     vec3 n = uNormalMatrix * aNormal;
-    if (uSphereMap.x > 0.5 || uSphereMap.y > 0.5) {
-        vec3 u = normalize(eye);
-        vec3 r = u - 2.0 * n * dot(n, u);
-        float m = 2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));
-        vec2 st = r.xy / m + 0.5;
-        if (uSphereMap.x > 0.5)
-            vTexCoord.x = st.x;
-        if (uSphereMap.y > 0.5)
-            vTexCoord.y = st.y;
-    }
-    if (kind > 0.5) {
-        vec3 toLight;
+#if defined(SPHERE_S) || defined(SPHERE_T)
+    vec3 u = normalize(eye);
+    vec3 r = u - 2.0 * n * dot(n, u);
+    float m = 2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));
+    vec2 st = r.xy / m + 0.5;
+#ifdef SPHERE_S
+    vTexCoord.x = st.x;
+#endif
+#ifdef SPHERE_T
+    vTexCoord.y = st.y;
+#endif
+#endif
+    // Whether a vertex is lit travels with it, so that lighting switched on and off between vertices never
+    // breaks a batch.
+    if (aEmission.a > 0.5 / 255.0) {
         float attenuation = 1.0;
-        if (uLightPosition.w != 0.0) {
-            vec3 d = uLightPosition.xyz / uLightPosition.w - eye;
-            float distance = length(d);
-            toLight = d / distance;
-            attenuation = 1.0 / (uLightAttenuation.x + uLightAttenuation.y * distance
-                                 + uLightAttenuation.z * distance * distance);
-        } else {
-            toLight = normalize(uLightPosition.xyz);
-        }
-        float nl = dot(n, toLight);
+        float nl = 0.0;
         float nh = 0.0;
-        if (uSpecular > 0.5) {
-            vec3 toEye = uLocalViewer > 0.5 ? normalize(-eye) : vec3(0.0, 0.0, 1.0);
-            nh = dot(n, normalize(toLight + toEye));
-        }
+#ifdef LIGHT
+#ifdef POSITIONAL
+        vec3 d = uLightPosition.xyz / uLightPosition.w - eye;
+        float distance = length(d);
+        vec3 toLight = d / distance;
+        attenuation = 1.0 / (uLightAttenuation.x + uLightAttenuation.y * distance
+                             + uLightAttenuation.z * distance * distance);
+#else
+        vec3 toLight = normalize(uLightPosition.xyz);
+#endif
+        nl = dot(n, toLight);
+#ifdef SPECULAR
+#ifdef LOCAL_VIEWER
+        vec3 toEye = normalize(-eye);
+#else
+        vec3 toEye = vec3(0.0, 0.0, 1.0);
+#endif
+        nh = dot(n, normalize(toLight + toEye));
+#endif
+#endif
         vec4 frontAmbient = mix(uFrontAmbient, aColor, uTrack.x);
         vec4 frontDiffuse = mix(uFrontDiffuse, aColor, uTrack.y);
         vFront = lit(nl, nh, attenuation, frontAmbient, frontDiffuse, uFrontSpecular, aEmission.rgb, uShininess.x);
-        if (uTwoSide > 0.5) {
-            vec4 backAmbient = mix(uBackAmbient, aColor, uTrack.z);
-            vec4 backDiffuse = mix(uBackDiffuse, aColor, uTrack.w);
-            vBack = lit(-nl, -nh, attenuation, backAmbient, backDiffuse, uBackSpecular, uBackEmission.rgb,
-                        uShininess.y);
-        } else {
-            vBack = vFront;
-        }
+#ifdef TWO_SIDE
+        vec4 backAmbient = mix(uBackAmbient, aColor, uTrack.z);
+        vec4 backDiffuse = mix(uBackDiffuse, aColor, uTrack.w);
+        vBack = lit(-nl, -nh, attenuation, backAmbient, backDiffuse, uBackSpecular, uBackEmission.rgb,
+                    uShininess.y);
+#endif
     } else {
         vFront = clamp(aColor, 0.0, 1.0);
+#ifdef TWO_SIDE
         vBack = vFront;
+#endif
     }
+#endif
 }
 )";
 
-const char* const FRAGMENT_SHADER = R"(#version 100
+const char* const FRAGMENT_SHADER = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -177,30 +210,39 @@ precision mediump float;
 #endif
 uniform sampler2D uTexture;
 uniform sampler2D uGlyphs;
-uniform float uTextureSource;
-uniform float uTextureAlpha;
 varying vec4 vFront;
+#ifdef TWO_SIDE
 varying vec4 vBack;
+#endif
+#if defined(BITMAPS) || defined(TEXTURE_REPLACE) || defined(TEXTURE_MODULATE)
 varying vec2 vTexCoord;
-varying float vBitmap;
+#endif
 
 void main()
 {
-    if (vBitmap > 0.5) {
-        if (texture2D(uGlyphs, vTexCoord).a < 0.5)
-            discard;
-        gl_FragColor = vFront;
-        return;
-    }
+#ifdef BITMAPS
+    if (texture2D(uGlyphs, vTexCoord).a < 0.5)
+        discard;
+    gl_FragColor = vFront;
+#else
+#ifdef TWO_SIDE
     vec4 c = gl_FrontFacing ? vFront : vBack;
-    if (uTextureSource > 0.5) {
-        vec4 t = texture2D(uTexture, vTexCoord);
-        if (uTextureSource < 1.5)
-            c = vec4(t.rgb, uTextureAlpha > 0.5 ? t.a : c.a);
-        else
-            c = c * t;
-    }
+#else
+    vec4 c = vFront;
+#endif
+#ifdef TEXTURE_REPLACE
+    vec4 t = texture2D(uTexture, vTexCoord);
+#ifdef TEXTURE_ALPHA
+    c = t;
+#else
+    c = vec4(t.rgb, c.a);
+#endif
+#endif
+#ifdef TEXTURE_MODULATE
+    c = c * texture2D(uTexture, vTexCoord);
+#endif
     gl_FragColor = c;
+#endif
 }
 )";
 
@@ -208,25 +250,45 @@ enum Attribute { ATTRIBUTE_POSITION, ATTRIBUTE_NORMAL, ATTRIBUTE_COLOR, ATTRIBUT
                  ATTRIBUTE_TEXCOORD_SIZE };
 
 struct Uniforms {
-    GLint projection, modelview, normalMatrix, viewport, points, sceneAmbient, lightAmbient, lightDiffuse, lightSpecular, lightPosition,
-        lightAttenuation, lightOn, frontAmbient, frontDiffuse, frontSpecular, backAmbient, backDiffuse,
-        backSpecular, backEmission, shininess, track, twoSide, localViewer, sphereMap, texture, glyphs,
-        textureSource, textureAlpha, specular;
-} uniform;
+    GLint projection, modelview, normalMatrix, viewport, sceneAmbient, lightAmbient, lightDiffuse, lightSpecular,
+        lightPosition, lightAttenuation, frontAmbient, frontDiffuse, frontSpecular, backAmbient, backDiffuse,
+        backSpecular, backEmission, shininess, track, texture, glyphs;
+};
+
+// The programs made so far, each with the state generation its uniforms were last brought up to.
+struct Program {
+    unsigned features;
+    GLuint name;
+    Uniforms uniform;
+    unsigned long generation;
+};
+// The game draws with under ten combinations; a state that would need more reuses the oldest slot.
+constexpr int PROGRAM_CAPACITY = 32;
+Program programs[PROGRAM_CAPACITY];
+int programCount = 0;
+int nextProgramSlot = 0;
+Program* current = nullptr;
+// Counts the changes to the state the uniforms carry; a program behind it uploads them before a draw.
+unsigned long stateGeneration = 1;
 
 // Nothing can be drawn without the shaders: says why on standard error (the browser's console), once.
 template <typename ReadLog>
 void reportFailure(const char* step, ReadLog readLog)
 {
+    static bool reported = false;
+    if (reported)
+        return;
+    reported = true;
     char log[1024] = "";
     readLog(GLsizei(sizeof log), log);
     std::fprintf(stderr, "GL layer: %s failed, nothing will be drawn: %s\n", step, log);
 }
 
-GLuint compile(GLenum type, const char* source)
+GLuint compile(GLenum type, const char* defines, const char* source)
 {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[3] = {"#version 100\n", defines, source};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint compiled = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
@@ -237,13 +299,25 @@ GLuint compile(GLenum type, const char* source)
     return compiled ? shader : 0;
 }
 
-bool makeProgram()
+const float IDENTITY_4[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+const float IDENTITY_3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+// Compiles and links the program for a combination of features into the given slot; false if it fails.
+bool makeProgram(unsigned features, Program& slot)
 {
-    const GLuint vertexShader = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
-    const GLuint fragmentShader = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-    if (vertexShader == 0 || fragmentShader == 0)
+    char defines[512] = "";
+    size_t used = 0;
+    for (int i = 0; i < FEATURE_COUNT; ++i)
+        if (features & (1u << i))
+            used += size_t(std::snprintf(defines + used, sizeof defines - used, "#define %s\n", FEATURE_NAMES[i]));
+    const GLuint vertexShader = compile(GL_VERTEX_SHADER, defines, VERTEX_SHADER);
+    const GLuint fragmentShader = compile(GL_FRAGMENT_SHADER, defines, FRAGMENT_SHADER);
+    if (vertexShader == 0 || fragmentShader == 0) {
+        glDeleteShader(vertexShader);
+        glDeleteShader(fragmentShader);
         return false;
-    program = glCreateProgram();
+    }
+    const GLuint program = glCreateProgram();
     glAttachShader(program, vertexShader);
     glAttachShader(program, fragmentShader);
     glBindAttribLocation(program, ATTRIBUTE_POSITION, "aPosition");
@@ -252,21 +326,32 @@ bool makeProgram()
     glBindAttribLocation(program, ATTRIBUTE_EMISSION, "aEmission");
     glBindAttribLocation(program, ATTRIBUTE_TEXCOORD_SIZE, "aTexCoordSize");
     glLinkProgram(program);
+    // The program keeps what it needs of its shaders.
+    glDeleteShader(vertexShader);
+    glDeleteShader(fragmentShader);
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked) {
-        reportFailure("linking the shaders", [](GLsizei size, char* log) {
+        reportFailure("linking the shaders", [program](GLsizei size, char* log) {
             glGetProgramInfoLog(program, size, nullptr, log);
         });
+        glDeleteProgram(program);
         return false;
     }
-    const auto at = [](const char* name) { return glGetUniformLocation(program, name); };
-    uniform = {at("uProjection"), at("uModelview"), at("uNormalMatrix"), at("uViewport"), at("uPoints"), at("uSceneAmbient"), at("uLightAmbient"),
-               at("uLightDiffuse"), at("uLightSpecular"), at("uLightPosition"), at("uLightAttenuation"),
-               at("uLightOn"), at("uFrontAmbient"), at("uFrontDiffuse"), at("uFrontSpecular"),
-               at("uBackAmbient"), at("uBackDiffuse"), at("uBackSpecular"), at("uBackEmission"),
-               at("uShininess"), at("uTrack"), at("uTwoSide"), at("uLocalViewer"), at("uSphereMap"),
-               at("uTexture"), at("uGlyphs"), at("uTextureSource"), at("uTextureAlpha"), at("uSpecular")};
+    const auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
+    slot.features = features;
+    slot.name = program;
+    slot.generation = 0;
+    slot.uniform = {at("uProjection"), at("uModelview"), at("uNormalMatrix"), at("uViewport"),
+                    at("uSceneAmbient"), at("uLightAmbient"), at("uLightDiffuse"), at("uLightSpecular"),
+                    at("uLightPosition"), at("uLightAttenuation"), at("uFrontAmbient"), at("uFrontDiffuse"),
+                    at("uFrontSpecular"), at("uBackAmbient"), at("uBackDiffuse"), at("uBackSpecular"),
+                    at("uBackEmission"), at("uShininess"), at("uTrack"), at("uTexture"), at("uGlyphs")};
+    glUseProgram(program);
+    glUniformMatrix4fv(slot.uniform.modelview, 1, GL_FALSE, IDENTITY_4);
+    glUniformMatrix3fv(slot.uniform.normalMatrix, 1, GL_FALSE, IDENTITY_3);
+    glUniform1i(slot.uniform.texture, 0);
+    glUniform1i(slot.uniform.glyphs, 1);
     return true;
 }
 
@@ -283,9 +368,6 @@ void bindVertexLayout()
         glEnableVertexAttribArray(attribute);
 }
 
-const float IDENTITY_4[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-const float IDENTITY_3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-
 // Set while a mesh is recorded: its vertices are in object coordinates and must not be drawn.
 bool recording = false;
 
@@ -294,7 +376,40 @@ bool faulty(int fault)
     return gl.fault == fault;
 }
 
-void uploadUniforms()
+// The features the state of the moment asks of a batch of the given kind.
+unsigned featuresFor(BatchKind kind)
+{
+    if (kind == BATCH_BITMAPS)
+        return FEATURE_BITMAPS;
+    unsigned features = kind == BATCH_POINTS ? FEATURE_POINTS : 0;
+    if (gl.light0Enabled) {
+        features |= FEATURE_LIGHT;
+        if (gl.light0.position[3] != 0)
+            features |= FEATURE_POSITIONAL;
+        // Most scenes have no specular light at all (the game's materials have none): skip its work.
+        const auto dark = [](const float* c) { return c[0] == 0 && c[1] == 0 && c[2] == 0; };
+        if (!dark(gl.light0.specular) && (!dark(gl.front.specular) || (gl.twoSide && !dark(gl.back.specular)))) {
+            features |= FEATURE_SPECULAR;
+            if (gl.localViewer)
+                features |= FEATURE_LOCAL_VIEWER;
+        }
+    }
+    if (gl.twoSide && !faulty(ORB_GL_FAULT_ONE_SIDED_LIGHTING))
+        features |= FEATURE_TWO_SIDE;
+    if (gl.texture2D && boundTextureComplete()) {
+        if (gl.texGenS && gl.texGenModeS == GL_SPHERE_MAP)
+            features |= FEATURE_SPHERE_S;
+        if (gl.texGenT && gl.texGenModeT == GL_SPHERE_MAP)
+            features |= FEATURE_SPHERE_T;
+        if (gl.texEnvMode == GL_REPLACE && !faulty(ORB_GL_FAULT_TEXTURE_ENV_IGNORED))
+            features |= FEATURE_TEXTURE_REPLACE | (boundTextureHasAlpha() ? FEATURE_TEXTURE_ALPHA : 0);
+        else
+            features |= FEATURE_TEXTURE_MODULATE;
+    }
+    return features;
+}
+
+void uploadUniforms(const Uniforms& uniform)
 {
     const Matrix& projection = topProjection();
     glUniformMatrix4fv(uniform.projection, 1, GL_FALSE, projection.m);
@@ -306,7 +421,6 @@ void uploadUniforms()
     glUniform4fv(uniform.lightSpecular, 1, gl.light0.specular);
     glUniform4fv(uniform.lightPosition, 1, gl.light0.position);
     glUniform3fv(uniform.lightAttenuation, 1, gl.light0.attenuation);
-    glUniform1f(uniform.lightOn, gl.light0Enabled ? 1.0f : 0.0f);
     glUniform4fv(uniform.frontAmbient, 1, gl.front.ambient);
     glUniform4fv(uniform.frontDiffuse, 1, gl.front.diffuse);
     glUniform4fv(uniform.frontSpecular, 1, gl.front.specular);
@@ -324,24 +438,41 @@ void uploadUniforms()
     const bool ambient = mode == GL_AMBIENT || mode == GL_AMBIENT_AND_DIFFUSE;
     const bool diffuse = mode == GL_DIFFUSE || mode == GL_AMBIENT_AND_DIFFUSE;
     glUniform4f(uniform.track, front && ambient, front && diffuse, back && ambient, back && diffuse);
-    glUniform1f(uniform.twoSide, gl.twoSide && !faulty(ORB_GL_FAULT_ONE_SIDED_LIGHTING) ? 1.0f : 0.0f);
-    glUniform1f(uniform.localViewer, gl.localViewer ? 1.0f : 0.0f);
-    // Most scenes have no specular light at all (the game's materials have none): skip its work.
-    const auto dark = [](const float* c) { return c[0] == 0 && c[1] == 0 && c[2] == 0; };
-    const bool specular =
-        !dark(gl.light0.specular) && (!dark(gl.front.specular) || (gl.twoSide && !dark(gl.back.specular)));
-    glUniform1f(uniform.specular, specular ? 1.0f : 0.0f);
-    const bool texturing = gl.texture2D && boundTextureComplete();
-    glUniform2f(uniform.sphereMap, texturing && gl.texGenS && gl.texGenModeS == GL_SPHERE_MAP,
-                texturing && gl.texGenT && gl.texGenModeT == GL_SPHERE_MAP);
-    TextureSource source = TEXTURE_OFF;
-    if (texturing)
-        source = gl.texEnvMode == GL_REPLACE && !faulty(ORB_GL_FAULT_TEXTURE_ENV_IGNORED) ? TEXTURE_REPLACE
-                                                                                            : TEXTURE_MODULATE;
-    glUniform1f(uniform.textureSource, float(source));
-    glUniform1f(uniform.textureAlpha, boundTextureHasAlpha() ? 1.0f : 0.0f);
-    glUniform1i(uniform.texture, 0);
-    glUniform1i(uniform.glyphs, 1);
+}
+
+// Makes the program for a batch of the given kind current, made if need be and with its uniforms up to
+// date; false if it cannot be made.
+bool useProgramFor(BatchKind kind)
+{
+    const unsigned features = featuresFor(kind);
+    if (current == nullptr || current->features != features) {
+        Program* found = nullptr;
+        for (int i = 0; i < programCount; ++i)
+            if (programs[i].features == features)
+                found = &programs[i];
+        if (found == nullptr) {
+            Program& slot = programs[programCount < PROGRAM_CAPACITY ? programCount : nextProgramSlot];
+            if (programCount == PROGRAM_CAPACITY) {
+                nextProgramSlot = (nextProgramSlot + 1) % PROGRAM_CAPACITY;
+                glDeleteProgram(slot.name);
+                slot = Program{};
+            }
+            if (!makeProgram(features, slot)) {
+                current = nullptr;
+                return false;
+            }
+            if (programCount < PROGRAM_CAPACITY)
+                ++programCount;
+            found = &slot;
+        }
+        glUseProgram(found->name);
+        current = found;
+    }
+    if (current->generation != stateGeneration) {
+        uploadUniforms(current->uniform);
+        current->generation = stateGeneration;
+    }
+    return true;
 }
 
 // Makes room for a primitive of the given kind.
@@ -414,10 +545,15 @@ bool ensureReady()
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (version == nullptr)
         return false;
-    if (!makeProgram()) {
+    // Every combination of state the game draws with needs its own program; the plainest one shows
+    // whether shaders work here at all.
+    Program& first = programs[0];
+    if (!makeProgram(0, first)) {
         failed = true;
         return false;
     }
+    programCount = 1;
+    current = &first;
     gl.desktopGl = std::strncmp(version, "OpenGL ES", 9) != 0;
     if (gl.desktopGl) {
         // A desktop context sizes points from the shader, as GLES always does, only when asked; and
@@ -435,9 +571,6 @@ bool ensureReady()
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffers[set]);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, nullptr, GL_DYNAMIC_DRAW);
     }
-    glUseProgram(program);
-    glUniformMatrix4fv(uniform.modelview, 1, GL_FALSE, IDENTITY_4);
-    glUniformMatrix3fv(uniform.normalMatrix, 1, GL_FALSE, IDENTITY_3);
     glyphTexture = makeGlyphTexture();
     glActiveTexture(GL_TEXTURE0);
     GLint largest[2] = {0, 0};
@@ -446,32 +579,21 @@ bool ensureReady()
     if (gl.viewport[2] == 0)
         glGetIntegerv(GL_VIEWPORT, gl.viewport);
     gl.ready = true;
-    uniformsStale = true;
+    ++stateGeneration;
     return true;
 }
 
 void changeUniformState()
 {
     flushBatch();
-    uniformsStale = true;
-}
-
-// Brings the shader's whole-state uniforms up to date before a draw.
-void prepareDraw()
-{
-    if (uniformsStale) {
-        uploadUniforms();
-        uniformsStale = false;
-    }
+    ++stateGeneration;
 }
 
 void flushBatch()
 {
     if (vertexCount == 0 || gl.inPrimitive || recording)
         return;
-    if (ensureReady()) {
-        prepareDraw();
-        glUniform1f(uniform.points, batchKind == BATCH_POINTS ? 1.0f : 0.0f);
+    if (ensureReady() && useProgramFor(batchKind)) {
         bufferSet = (bufferSet + 1) % BUFFER_SETS;
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers[bufferSet]);
         bindVertexLayout();
@@ -527,10 +649,9 @@ bool recordMesh(void (*emit)(const void* context), const void* context, Mesh& me
 void drawMesh(const Mesh& mesh)
 {
     flushBatch();
-    if (!ensureReady())
+    if (!ensureReady() || !useProgramFor(BATCH_TRIANGLES))
         return;
-    prepareDraw();
-    glUniform1f(uniform.points, 0);
+    const Uniforms& uniform = current->uniform;
     glUniformMatrix4fv(uniform.modelview, 1, GL_FALSE, topModelview().m);
     glUniformMatrix3fv(uniform.normalMatrix, 1, GL_FALSE, normalMatrix());
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
