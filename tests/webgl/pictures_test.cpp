@@ -114,6 +114,32 @@ TEST(WebGlAnswers, StateQueriesAnswerAsMesaDoes)
         EXPECT_EQ(mesa[i], web[i]);
 }
 
+// The triangles a mesh's draw leaves out are those GL would draw nothing of: the pictures are the same to
+// the byte, and the full scene, its ships far off, sends WebGL far fewer triangles.
+TEST(WebGlCulling, LeavesEveryPixelAsItWasWithFewerTriangles)
+{
+    const std::vector<unsigned char> culled = drawScenes(WEBGL_SCENES);
+    const std::vector<unsigned char> whole = drawScenes(std::string(WEBGL_SCENES) + " --no-culling");
+    ASSERT_FALSE(culled.empty());
+    ASSERT_FALSE(whole.empty());
+    for (int scene = 0; scene < SCENE_COUNT; ++scene) {
+        const Difference difference = compare(whole, culled, scene);
+        EXPECT_EQ(difference.worst, 0) << SCENE_NAMES[scene];
+    }
+    // The first line of each report is the full scene's: "full: N draw calls, T triangles".
+    const auto fullSceneTriangles = [](const std::string& options) {
+        const std::vector<unsigned char> report = run(std::string(WEBGL_SCENES) + " --draw-calls" + options +
+                                                      " 2>&1 >/dev/null");
+        unsigned long calls = 0, triangles = 0;
+        const std::string text(report.begin(), report.end());
+        return std::sscanf(text.c_str(), "full: %lu draw calls, %lu triangles", &calls, &triangles) == 2 ? triangles : 0ul;
+    };
+    const unsigned long culledTriangles = fullSceneTriangles("");
+    const unsigned long wholeTriangles = fullSceneTriangles(" --no-culling");
+    EXPECT_GT(culledTriangles, 0ul);
+    EXPECT_LT(culledTriangles * 2, wholeTriangles);
+}
+
 class WebGlFault : public testing::TestWithParam<int> {};
 
 TEST_P(WebGlFault, FailsTheComparison)

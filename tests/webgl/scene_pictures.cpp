@@ -1,8 +1,8 @@
 // Draws the game's scenes with its own drawing code and writes each picture to standard output as raw
 // RGB rows, bottom row first; or, with --answers, prints what the GL answers about the state the game's
 // calls leave behind. Built twice: on Mesa's fixed-function GL, and on the browser's GL layer
-// (where --fault N draws with one deliberate fault and --draw-calls reports the draws of each scene on
-// standard error). Needs an X display.
+// (where --fault N draws with one deliberate fault, --no-culling sends WebGL every triangle of a mesh, and
+// --draw-calls reports the draws and triangles of each scene on standard error). Needs an X display.
 #include <GL/freeglut.h>
 
 #include <chrono>
@@ -202,13 +202,16 @@ constexpr bool ON_WEB_GL = true;
 #else
 constexpr bool ON_WEB_GL = false;
 inline void orbGlTestFault(int) {}
+inline void orbGlTestCulling(int) {}
 inline unsigned long orbGlTakeDrawCallCount() { return 0; }
+inline unsigned long orbGlTakeTriangleCount() { return 0; }
 #endif
 
 int main(int argc, char** argv)
 {
     int fault = 0;
     bool reportDrawCalls = false;
+    bool culling = true;
     int timedFrames = 0;
     bool answers = false;
     for (int i = 1; i < argc; ++i) {
@@ -216,12 +219,14 @@ int main(int argc, char** argv)
             fault = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--draw-calls") == 0 && ON_WEB_GL)
             reportDrawCalls = true;
+        else if (std::strcmp(argv[i], "--no-culling") == 0 && ON_WEB_GL)
+            culling = false;
         else if (std::strcmp(argv[i], "--answers") == 0)
             answers = true;
         else if (std::strcmp(argv[i], "--time") == 0 && i + 1 < argc)
             timedFrames = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: %s [--time FRAMES | --answers]%s\n", argv[0], ON_WEB_GL ? " [--fault N] [--draw-calls]" : "");
+            std::fprintf(stderr, "usage: %s [--time FRAMES | --answers]%s\n", argv[0], ON_WEB_GL ? " [--fault N] [--no-culling] [--draw-calls]" : "");
             return 2;
         }
     }
@@ -244,6 +249,7 @@ int main(int argc, char** argv)
         return 1;
     }
     orbGlTestFault(fault);
+    orbGlTestCulling(culling ? 1 : 0);
     setUpRendering();
 
     if (timedFrames > 0)
@@ -257,11 +263,13 @@ int main(int argc, char** argv)
         fillScene(scene);
         reshape(scene == SCENE_NARROW ? NARROW_WIDTH : SCENE_WIDTH, SCENE_HEIGHT);
         orbGlTakeDrawCallCount();
+        orbGlTakeTriangleCount();
         display();
         if (scene == SCENE_PAUSED || scene == SCENE_NARROW)
             drawPauseScreen();
         if (reportDrawCalls)
-            std::fprintf(stderr, "%s: %lu draw calls\n", SCENE_NAMES[s], orbGlTakeDrawCallCount());
+            std::fprintf(stderr, "%s: %lu draw calls, %lu triangles\n", SCENE_NAMES[s], orbGlTakeDrawCallCount(),
+                         orbGlTakeTriangleCount());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, SCENE_WIDTH, SCENE_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
         if (std::fwrite(pixels.data(), 1, pixels.size(), stdout) != pixels.size())

@@ -1,5 +1,6 @@
 #include "platform/web/gl/layer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -38,6 +39,27 @@ GLuint vertexBuffers[BUFFER_SETS];
 GLuint indexBuffers[BUFFER_SETS];
 int bufferSet = 0;
 GLuint glyphTexture = 0;
+
+// What a mesh's draw needs to leave out the triangles that cannot reach a pixel (see cullMesh).
+constexpr int POSITION_POOL = 1 << 17;
+constexpr int INDEX_POOL = 1 << 18;
+float meshPositions[POSITION_POOL][3];
+GLushort meshIndices[INDEX_POOL];
+int positionsUsed = 0;
+int indicesUsed = 0;
+// A mesh's vertices in window coordinates for one draw, and the clip planes each lies beyond (OUTSIDE_*).
+float windowXY[VERTEX_CAPACITY][2];
+unsigned char outside[VERTEX_CAPACITY];
+GLushort keptIndices[INDEX_CAPACITY];
+GLuint keptIndexBuffers[BUFFER_SETS];
+int keptSet = 0;
+// Slack, in pixels, for the rasteriser's own rounding of vertex positions (at worst half of 1/16 pixel).
+constexpr float COVERAGE_SLACK = 0.125f;
+enum : unsigned char {
+    OUTSIDE_LEFT = 1, OUTSIDE_RIGHT = 2, OUTSIDE_BOTTOM = 4, OUTSIDE_TOP = 8, OUTSIDE_NEAR = 16, OUTSIDE_FAR = 32,
+    OUTSIDE_ANY_PLANE = 63,
+    NOT_IN_FRONT = 64,  // at or behind the eye: no window position
+};
 
 // What the state of the moment settles for a whole draw is compiled into the shaders rather than tested
 // in them: a software WebGL (SwiftShader) runs both sides of every branch, so a branch on a uniform costs
@@ -381,7 +403,7 @@ unsigned featuresFor(BatchKind kind)
 {
     if (kind == BATCH_BITMAPS)
         return FEATURE_BITMAPS;
-    unsigned features = kind == BATCH_POINTS ? FEATURE_POINTS : 0;
+    unsigned features = kind == BATCH_POINTS ? unsigned(FEATURE_POINTS) : 0u;
     if (gl.light0Enabled) {
         features |= FEATURE_LIGHT;
         if (gl.light0.position[3] != 0)
@@ -402,7 +424,7 @@ unsigned featuresFor(BatchKind kind)
         if (gl.texGenT && gl.texGenModeT == GL_SPHERE_MAP)
             features |= FEATURE_SPHERE_T;
         if (gl.texEnvMode == GL_REPLACE && !faulty(ORB_GL_FAULT_TEXTURE_ENV_IGNORED))
-            features |= FEATURE_TEXTURE_REPLACE | (boundTextureHasAlpha() ? FEATURE_TEXTURE_ALPHA : 0);
+            features |= FEATURE_TEXTURE_REPLACE | (boundTextureHasAlpha() ? unsigned(FEATURE_TEXTURE_ALPHA) : 0u);
         else
             features |= FEATURE_TEXTURE_MODULATE;
     }
@@ -565,11 +587,14 @@ bool ensureReady()
     }
     glGenBuffers(BUFFER_SETS, vertexBuffers);
     glGenBuffers(BUFFER_SETS, indexBuffers);
+    glGenBuffers(BUFFER_SETS, keptIndexBuffers);
     for (int set = 0; set < BUFFER_SETS; ++set) {
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers[set]);
         glBufferData(GL_ARRAY_BUFFER, sizeof vertices, nullptr, GL_DYNAMIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffers[set]);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, nullptr, GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, keptIndexBuffers[set]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof keptIndices, nullptr, GL_DYNAMIC_DRAW);
     }
     glyphTexture = makeGlyphTexture();
     glActiveTexture(GL_TEXTURE0);
@@ -608,12 +633,84 @@ void flushBatch()
             glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indexCount * sizeof(GLushort)), indices);
             glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
             ++gl.drawCalls;
+            gl.triangles += unsigned(indexCount / 3);
             if (batchKind == BATCH_BITMAPS)
                 glViewport(gl.viewport[0], gl.viewport[1], gl.viewport[2], gl.viewport[3]);
         }
     }
     vertexCount = 0;
     indexCount = 0;
+}
+
+// A software WebGL (SwiftShader) spends some 0.4 microseconds on every triangle it is given, whatever its
+// size and shading, and even when it draws nothing of it: the ships' engine cones, 44 of 2 048 triangles
+// each, cost it 40 ms a frame. Most of those triangles are a fraction of a pixel and hold no pixel centre,
+// so GL draws nothing of them; a mesh's draw leaves them out, and those wholly outside the viewport, before
+// WebGL sees them. What is drawn is exactly what GL would draw.
+void keepForCulling(Mesh& mesh)
+{
+    mesh.firstPosition = -1;
+    mesh.firstIndex = -1;
+    mesh.vertexCount = vertexCount;
+    if (positionsUsed + vertexCount > POSITION_POOL || indicesUsed + indexCount > INDEX_POOL)
+        return;
+    mesh.firstPosition = positionsUsed;
+    mesh.firstIndex = indicesUsed;
+    for (int i = 0; i < vertexCount; ++i)
+        std::memcpy(meshPositions[positionsUsed + i], vertices[i].position, sizeof meshPositions[0]);
+    std::memcpy(meshIndices + indicesUsed, indices, size_t(indexCount) * sizeof(GLushort));
+    positionsUsed += vertexCount;
+    indicesUsed += indexCount;
+}
+
+// Fills keptIndices with the mesh's triangles that may cover a pixel centre of the viewport under the
+// current matrices; returns how many indices that is.
+int cullMesh(const Mesh& mesh)
+{
+    Matrix toClip = topProjection();
+    multiply(toClip, topModelview());
+    const float* m = toClip.m;
+    const float halfWidth = float(gl.viewport[2]) * 0.5f, halfHeight = float(gl.viewport[3]) * 0.5f;
+    const float centreX = float(gl.viewport[0]) + halfWidth, centreY = float(gl.viewport[1]) + halfHeight;
+    for (int i = 0; i < mesh.vertexCount; ++i) {
+        const float* p = meshPositions[mesh.firstPosition + i];
+        const float x = m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12];
+        const float y = m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13];
+        const float z = m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14];
+        const float w = m[3] * p[0] + m[7] * p[1] + m[11] * p[2] + m[15];
+        // Beyond a plane by more than rounding could account for.
+        const float limit = w - std::fabs(w) * 1e-5f;
+        outside[i] = (x < -limit ? OUTSIDE_LEFT : 0) | (x > limit ? OUTSIDE_RIGHT : 0)
+                     | (y < -limit ? OUTSIDE_BOTTOM : 0) | (y > limit ? OUTSIDE_TOP : 0)
+                     | (z < -limit ? OUTSIDE_NEAR : 0) | (z > limit ? OUTSIDE_FAR : 0)
+                     | (w > 1e-6f ? 0 : NOT_IN_FRONT);
+        if (w > 1e-6f) {
+            windowXY[i][0] = x / w * halfWidth + centreX;
+            windowXY[i][1] = y / w * halfHeight + centreY;
+        }
+    }
+    const GLushort* triangle = meshIndices + mesh.firstIndex;
+    int kept = 0;
+    for (int t = 0; t + 2 < mesh.indexCount; t += 3, triangle += 3) {
+        const int a = triangle[0], b = triangle[1], c = triangle[2];
+        // Wholly beyond one of the planes: clipping leaves nothing.
+        if ((outside[a] & outside[b] & outside[c] & OUTSIDE_ANY_PLANE) != 0)
+            continue;
+        // Wholly in front of the eye: drawn only if a pixel centre may lie inside.
+        if (((outside[a] | outside[b] | outside[c]) & NOT_IN_FRONT) == 0) {
+            const float minX = std::min(windowXY[a][0], std::min(windowXY[b][0], windowXY[c][0])) - COVERAGE_SLACK;
+            const float maxX = std::max(windowXY[a][0], std::max(windowXY[b][0], windowXY[c][0])) + COVERAGE_SLACK;
+            const float minY = std::min(windowXY[a][1], std::min(windowXY[b][1], windowXY[c][1])) - COVERAGE_SLACK;
+            const float maxY = std::max(windowXY[a][1], std::max(windowXY[b][1], windowXY[c][1])) + COVERAGE_SLACK;
+            // Pixel centres lie at whole numbers and a half.
+            if (std::floor(maxX - 0.5f) < std::ceil(minX - 0.5f) || std::floor(maxY - 0.5f) < std::ceil(minY - 0.5f))
+                continue;
+        }
+        keptIndices[kept++] = GLushort(a);
+        keptIndices[kept++] = GLushort(b);
+        keptIndices[kept++] = GLushort(c);
+    }
+    return kept;
 }
 
 bool recordMesh(void (*emit)(const void* context), const void* context, Mesh& mesh)
@@ -640,6 +737,7 @@ bool recordMesh(void (*emit)(const void* context), const void* context, Mesh& me
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * sizeof(GLushort)), indices, GL_STATIC_DRAW);
         mesh.indexCount = indexCount;
+        keepForCulling(mesh);
     }
     vertexCount = 0;
     indexCount = 0;
@@ -656,7 +754,16 @@ void drawMesh(const Mesh& mesh)
     glUniformMatrix3fv(uniform.normalMatrix, 1, GL_FALSE, normalMatrix());
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
     bindVertexLayout();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    int count = mesh.indexCount;
+    if (mesh.firstPosition >= 0 && !gl.cullingOff)
+        count = cullMesh(mesh);
+    if (count == mesh.indexCount) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    } else {
+        keptSet = (keptSet + 1) % BUFFER_SETS;
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, keptIndexBuffers[keptSet]);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(count * sizeof(GLushort)), keptIndices);
+    }
     // The colour, emission and lighting of the moment hold for the whole mesh, as bytes like the rest.
     const auto byte = [](float value) { return float(colorByte(value)) / 255; };
     const float* e = gl.front.emission;
@@ -666,8 +773,11 @@ void drawMesh(const Mesh& mesh)
     glVertexAttrib4f(ATTRIBUTE_COLOR, byte(gl.color[0]), byte(gl.color[1]), byte(gl.color[2]), byte(gl.color[3]));
     const float kind = float(gl.lighting ? VERTEX_LIT : VERTEX_UNLIT) / 255;
     glVertexAttrib4f(ATTRIBUTE_EMISSION, emits ? byte(e[0]) : 0, emits ? byte(e[1]) : 0, emits ? byte(e[2]) : 0, kind);
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
-    ++gl.drawCalls;
+    if (count > 0) {
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+        ++gl.drawCalls;
+        gl.triangles += unsigned(count / 3);
+    }
     glEnableVertexAttribArray(ATTRIBUTE_COLOR);
     glEnableVertexAttribArray(ATTRIBUTE_EMISSION);
     glUniformMatrix4fv(uniform.modelview, 1, GL_FALSE, IDENTITY_4);
@@ -834,6 +944,13 @@ unsigned long orbGlTakeDrawCallCount()
 {
     const unsigned long count = gl.drawCalls;
     gl.drawCalls = 0;
+    return count;
+}
+
+unsigned long orbGlTakeTriangleCount()
+{
+    const unsigned long count = gl.triangles;
+    gl.triangles = 0;
     return count;
 }
 

@@ -62,6 +62,7 @@ struct State {
     bool desktopGl = false;  // a desktop context (the native tests) rather than WebGL or GLES
     GLenum error = GL_NO_ERROR;
     int fault = ORB_GL_FAULT_NONE;
+    bool cullingOff = false;  // every triangle of a mesh sent to WebGL (tests only)
 
     GLenum matrixMode = GL_MODELVIEW;
     Matrix modelview[MODELVIEW_STACK_DEPTH] = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
@@ -115,6 +116,7 @@ struct State {
     bool normalSetInPrimitive = false;
 
     unsigned long drawCalls = 0;
+    unsigned long triangles = 0;  // sent to WebGL
 };
 
 extern State gl;
@@ -144,6 +146,11 @@ struct Mesh {
     GLuint vertexBuffer;
     GLuint indexBuffer;
     int indexCount;
+    // Its positions and triangles, kept in the layer's own memory as well, from which a draw leaves out
+    // the triangles that cannot reach a pixel; -1 when there was no room for them.
+    int firstPosition;
+    int firstIndex;
+    int vertexCount;
 };
 
 // Records what emit(context) draws between glBegin and glEnd, in object coordinates, as a mesh; false if

@@ -429,4 +429,10 @@ void orbGlTestFault(int fault)
     gl.fault = fault;
 }
 
+void orbGlTestCulling(int on)
+{
+    flushBatch();
+    gl.cullingOff = on == 0;
+}
+
 }  // extern "C"

@@ -249,8 +249,14 @@ void orbGlTexGeni(GLenum coord, GLenum name, GLint value);
 // For tests only: draws with one deliberate fault switched on (ORB_GL_FAULT_*), or none with 0.
 void orbGlTestFault(int fault);
 
+// For tests only: whether a mesh's draw leaves out the triangles that cannot cover a pixel (1, as the game
+// draws) or sends them all (0).
+void orbGlTestCulling(int on);
+
 // For tests and benchmarks: the draw calls made since the count was last read.
 unsigned long orbGlTakeDrawCallCount(void);
+// For tests and benchmarks: the triangles sent to WebGL since the count was last read.
+unsigned long orbGlTakeTriangleCount(void);
 
 #ifdef __cplusplus
 }
