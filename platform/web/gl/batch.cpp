@@ -53,7 +53,8 @@ unsigned char outside[VERTEX_CAPACITY];
 GLushort keptIndices[INDEX_CAPACITY];
 GLuint keptIndexBuffers[BUFFER_SETS];
 int keptSet = 0;
-// Slack, in pixels, for the rasteriser's own rounding of vertex positions (at worst half of 1/16 pixel).
+// Slack, in pixels, well beyond the rasteriser's own rounding of vertex positions (to a sixteenth of a
+// pixel or finer) and the difference between our float arithmetic and the shader's.
 constexpr float COVERAGE_SLACK = 0.125f;
 enum : unsigned char {
     OUTSIDE_LEFT = 1, OUTSIDE_RIGHT = 2, OUTSIDE_BOTTOM = 4, OUTSIDE_TOP = 8, OUTSIDE_NEAR = 16, OUTSIDE_FAR = 32,
