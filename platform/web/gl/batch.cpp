@@ -471,7 +471,7 @@ bool useProgramFor(BatchKind kind)
     if (current == nullptr || current->features != features) {
         Program* found = nullptr;
         for (int i = 0; i < programCount; ++i)
-            if (programs[i].features == features)
+            if (programs[i].name != 0 && programs[i].features == features)
                 found = &programs[i];
         if (found == nullptr) {
             Program& slot = programs[programCount < PROGRAM_CAPACITY ? programCount : nextProgramSlot];
