@@ -104,7 +104,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/tools/replay/main.cpp)
     tools/replay/main.cpp
     tools/replay/frame_driver.cpp
     tools/replay/invariants.cpp
-    tools/replay/pin_gl_driver_web.cpp
+    tools/replay/pin_gl_driver_none.cpp
     tools/replay/random_input.cpp
     tools/replay/replay_script.cpp
     tools/replay/state_digest.cpp)

@@ -8,7 +8,8 @@ target_include_directories(orbellan_windows_gtest INTERFACE ${ORBELLAN_WINDOWS_P
 target_link_libraries(orbellan_windows_gtest INTERFACE ${ORBELLAN_WINDOWS_PREFIX}/lib/libgtest.a)
 
 set(tests ${PROJECT_SOURCE_DIR}/tests)
-add_library(orbellan_testsupport STATIC ${tests}/support/gl_context.cpp ${tests}/support/gl_driver_windows.cpp
+add_library(orbellan_testsupport STATIC ${tests}/support/gl_context.cpp
+  ${PROJECT_SOURCE_DIR}/tools/replay/pin_gl_driver_none.cpp
   ${tests}/support/feedback.cpp ${tests}/support/test_pictures.cpp)
 target_link_libraries(orbellan_testsupport PUBLIC orbellan_core orbellan_windows_gtest)
 target_include_directories(orbellan_testsupport PUBLIC ${tests})

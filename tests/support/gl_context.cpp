@@ -8,7 +8,7 @@
 #include "app/frame.h"
 #include "app/game_state.h"
 #include "app/random.h"
-#include "support/gl_driver.h"
+#include "tools/replay/pin_gl_driver.h"
 
 namespace {
 

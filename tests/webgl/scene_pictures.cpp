@@ -17,7 +17,7 @@
 #include "bench/full_scene.h"
 #include "hud/pause_screen.h"
 #include "scene_list.h"
-#include "support/gl_driver.h"
+#include "tools/replay/pin_gl_driver.h"
 
 namespace {
 
