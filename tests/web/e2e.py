@@ -336,7 +336,9 @@ def gamepad(s):
     s.wait("A to fire", lambda: s.js("orbellan.soundCount") > sounds)
     check(s.js("orbellan.lastSound") == "Laser.wav", f"A asked for {s.js('orbellan.lastSound')}, not the laser")
     # Held well past the delay, and for frames enough for the laser's cool-down (counted in frames) to
-    # pass three times, A fires again and again, as held Space does.
+    # pass three times, A fires again and again, as held Space does. The shot above first lets its
+    # cool-down run out, or the press would be refused and a slow page see only two shots.
+    pad("samples(12)")
     sounds = s.js("orbellan.soundCount")
     seen = pad(f"hold('a', 1, {2 * REPEAT_DELAY_MS}, 40)")
     fired = s.js("orbellan.soundCount") - sounds
