@@ -32,8 +32,9 @@ with open(os.path.join(HERE, "pad.js")) as f:
     PADS = f.read()
 # The left part of the pause screen's list of controls, clear of the ship and the moon in the middle.
 HELP_TEXT = (CENTRE_X - 290, CENTRE_Y - 20, CENTRE_X - 60, CENTRE_Y + 185)
-# A patch of the moon, behind and above the ship: textured, its neighbouring pixels differ a lot.
-MOON = (CENTRE_X - 30, CENTRE_Y - 15, CENTRE_X - 8, CENTRE_Y + 5)
+# A patch of the moon above and to the left of the ship, clear of its hull and fins whether the ship
+# stands in the middle or a step to the right: textured, its neighbouring pixels differ a lot.
+MOON = (CENTRE_X - 24, CENTRE_Y - 34, CENTRE_X - 14, CENTRE_Y - 24)
 
 
 class Failed(Exception):
@@ -43,10 +44,10 @@ class Failed(Exception):
 class Session:
     """One browser on the game's page, and the screenshots taken of it."""
 
-    def __init__(self, site, shots, query="", scripts=()):
+    def __init__(self, site, shots, query="", scripts=(), data_delay=0.0):
         self.shots = shots
         self.count = 0
-        self.server, url = serve.serve(site)
+        self.server, url = serve.serve(site, data_delay=data_delay)
         self.browser = browser.Browser(WIDTH, HEIGHT)
         for script in (WATCH, *scripts):
             self.browser.before_load(script)
@@ -264,8 +265,9 @@ def missing_texture(site, shots):
         textured = picture.roughness(s.shot("textured"), MOON)
     finally:
         s.close()
-    # The page's switch for a file missing from the game's files, as the desktop game's missing file.
-    s = Session(site, shots, query="?without=moonmap1k.jpg")
+    # The page's switch for a file missing from the game's files, as the desktop game's missing file. The
+    # files come late, after the game's code is ready: the file taken away must not come back with them.
+    s = Session(site, shots, query="?without=moonmap1k.jpg", data_delay=1.5)
     try:
         s.wait("frames to follow one another", s.frames_move)
         s.key("space", "Right")

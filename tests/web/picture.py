@@ -4,6 +4,7 @@ The colour classes and the blob arithmetic are the desktop tests' own (tests/e2e
 page is judged by the same measure as the X window.
 """
 import os
+import statistics
 import subprocess
 import sys
 
@@ -70,15 +71,12 @@ def differ(a, b, region=None):
 
 
 def roughness(picture, region):
-    """How much neighbouring pixels differ in brightness, on average, across a region: high on a textured
-    surface, low on a flat-coloured one."""
-    total = count = 0
+    """How much neighbouring pixels differ in brightness across a region: high on a textured surface, low
+    on a flat-coloured one. The median of the differences, so that a few pixels of something passing in
+    front (a far-off ship, a bolt) do not make a flat surface look rough."""
     x0, y0, x1, y1 = region
-    for y in range(y0, y1):
-        for x in range(x0, x1 - 1):
-            total += abs(sum(picture.at(x + 1, y)) - sum(picture.at(x, y)))
-            count += 1
-    return total / count
+    return statistics.median(abs(sum(picture.at(x + 1, y)) - sum(picture.at(x, y)))
+                             for y in range(y0, y1) for x in range(x0, x1 - 1))
 
 
 def _numbers(line):

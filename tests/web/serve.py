@@ -9,6 +9,7 @@ import functools
 import http.server
 import sys
 import threading
+import time
 
 # Browsers compile WebAssembly as it streams in only when it comes with its own type.
 TYPES = {".wasm": "application/wasm", ".js": "text/javascript", ".html": "text/html", ".json": "application/json",
@@ -17,6 +18,12 @@ TYPES = {".wasm": "application/wasm", ".js": "text/javascript", ".html": "text/h
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES)
+
+    def do_GET(self):
+        # A test may have the game's package of files come late, as over a slow network.
+        if self.path.split("?")[0].endswith(".data"):
+            time.sleep(self.server.data_delay)
+        super().do_GET()
 
     def end_headers(self):
         # Every run of a test gets the files as they are now, never a copy a browser kept.
@@ -31,12 +38,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
     log = None
+    data_delay = 0.0
 
 
-def serve(directory, log=None):
-    """Starts serving DIRECTORY in a thread of this process; returns the server and its address."""
+def serve(directory, log=None, data_delay=0.0):
+    """Starts serving DIRECTORY in a thread of this process, each package of files (.data) DATA_DELAY
+    seconds late; returns the server and its address."""
     server = Server(("127.0.0.1", 0), functools.partial(Handler, directory=directory))
     server.log = log
+    server.data_delay = data_delay
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, "http://127.0.0.1:%d/" % server.server_address[1]
 
