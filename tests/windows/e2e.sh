@@ -65,25 +65,21 @@ started=$SECONDS
 wine_prefix_create
 step "Wine prefix made in $((SECONDS - started)) s"
 
-# moon_roughness NAME: how much neighbouring pixels differ, on average, over a patch of the moon clear of
-# the ship (its upper left, the window's client area starting below Wine's title bar): high on the moon's
-# texture, low on a flat-coloured planet.
+# moon_roughness NAME: how much neighbouring pixels differ over a patch of the moon clear of the ship (its
+# upper left, the window's client area starting below Wine's title bar): high on the moon's texture, low on
+# a flat-coloured planet. The median of the differences, so that a far-off ship or a bolt passing in front
+# does not make a flat planet look rough.
 moon_roughness() {
   shot "$1"
   "$PYTHON" - "$WORK/$1.xwd" <<'PY'
-import struct, sys
+import statistics, struct, sys
 data = open(sys.argv[1], "rb").read()
 header = struct.unpack(">25I", data[:100])
 start, width, line = header[0] + header[19] * 12, header[4], header[12]
 def grey(x, y):
     at = start + y * line + x * 4
     return sum(data[at:at + 3])
-total = count = 0
-for y in range(285, 305):
-    for x in range(370, 392):
-        total += abs(grey(x + 1, y) - grey(x, y))
-        count += 1
-print(total // count)
+print(int(statistics.median(abs(grey(x + 1, y) - grey(x, y)) for y in range(285, 305) for x in range(370, 392))))
 PY
 }
 
@@ -131,8 +127,14 @@ step "the window's client area:$(xwininfo -id "$WINDOW" | grep -E "Absolute|Widt
 end_with_escape ctrl+Escape
 
 step "-- a GLUT option without its value"
+# Started by a Windows batch file, whose status is the game's as Windows reports it. The game ends here
+# while its sound, pad and decoding threads are still starting up; Wine's server may then kill the game's
+# Unix process before that process has finished ending, and the loader's status would be SIGKILL's 137
+# though the game ended with 4.
+printf '@%%1 -display\r\n@exit %%errorlevel%%\r\n' >"$WORK/display.cmd"
 status=0
-(cd "$ORBELLAN_ASSETS" && timeout 60 "$ORBELLAN_GAME" -display >"$WORK/stdout" 2>"$WORK/stderr") || status=$?
+(cd "$ORBELLAN_ASSETS" && timeout 60 "$WINE" cmd /c "Z:${WORK//\//\\}\\display.cmd" \
+  "Z:${ORBELLAN_WINDOWS_EXE//\//\\}" >"$WORK/stdout" 2>"$WORK/stderr") || status=$?
 [ "$status" -eq 4 ] || fail "-display without a name ended the game with status $status, not 4"
 grep -q "display parameter must be followed by display name" "$WORK/stderr" || fail "GLUT's message is missing"
 step "-display without a name: GLUT's message and status 4"
