@@ -9,7 +9,7 @@ target_link_libraries(orbellan_windows_gtest INTERFACE ${ORBELLAN_WINDOWS_PREFIX
 
 set(tests ${PROJECT_SOURCE_DIR}/tests)
 add_library(orbellan_testsupport STATIC ${tests}/support/gl_context.cpp
-  ${PROJECT_SOURCE_DIR}/tools/replay/pin_gl_driver_none.cpp
+  ${PROJECT_SOURCE_DIR}/tools/replay/pin_gl_driver_none.cpp ${tests}/support/window_system_none.cpp
   ${tests}/support/feedback.cpp ${tests}/support/test_pictures.cpp)
 target_link_libraries(orbellan_testsupport PUBLIC orbellan_core orbellan_windows_gtest)
 target_include_directories(orbellan_testsupport PUBLIC ${tests})

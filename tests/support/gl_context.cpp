@@ -8,6 +8,7 @@
 #include "app/frame.h"
 #include "app/game_state.h"
 #include "app/random.h"
+#include "support/window_system.h"
 #include "tools/replay/pin_gl_driver.h"
 
 namespace {
@@ -39,6 +40,10 @@ void ensureGlContext(int width, int height)
         glutMainLoopEvent();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    // The first picture may be drawn before the server has even mapped the window; the Expose that the
+    // mapping makes would then ask for a picture in the middle of some test, later on a loaded machine.
+    syncWithWindowSystem();
+    glutMainLoopEvent();
     glutDisplayFunc([] {});
     pinGlDriver();
     windowWidth = width;
