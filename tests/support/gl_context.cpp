@@ -40,9 +40,8 @@ void ensureGlContext(int width, int height)
         glutMainLoopEvent();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    // The first picture may be drawn before the server has even mapped the window; the Expose that the
-    // mapping makes would then ask for a picture in the middle of some test, later on a loaded machine.
-    syncWithWindowSystem();
+    // What the window system had to say of the window until now is handled here, not in some test.
+    keepWindowToItself();
     glutMainLoopEvent();
     glutDisplayFunc([] {});
     pinGlDriver();
