@@ -133,8 +133,8 @@ step "-- a GLUT option without its value"
 # though the game ended with 4.
 printf '@%%1 -display\r\n@exit %%errorlevel%%\r\n' >"$WORK/display.cmd"
 status=0
-(cd "$ORBELLAN_ASSETS" && timeout 60 "$WINE" cmd /c "Z:${WORK//\//\\}\\display.cmd" \
-  "Z:${ORBELLAN_WINDOWS_EXE//\//\\}" >"$WORK/stdout" 2>"$WORK/stderr") || status=$?
+(cd "$ORBELLAN_ASSETS" && timeout 60 "$WINE" cmd /c "$("$WINE" winepath -w "$WORK/display.cmd" 2>/dev/null)" \
+  "$("$WINE" winepath -w "$ORBELLAN_WINDOWS_EXE" 2>/dev/null)" >"$WORK/stdout" 2>"$WORK/stderr") || status=$?
 [ "$status" -eq 4 ] || fail "-display without a name ended the game with status $status, not 4"
 grep -q "display parameter must be followed by display name" "$WORK/stderr" || fail "GLUT's message is missing"
 step "-display without a name: GLUT's message and status 4"
