@@ -9,6 +9,7 @@
 #include "input/gamepad.h"
 #include "platform/frame_pause.h"
 #include "platform/hidden_window.h"
+#include "platform/play_interruption.h"
 #include "render/bolts.h"
 #include "render/particles.h"
 #include "render/planets.h"
@@ -59,6 +60,10 @@ void idle()
     // The pads are read here, once per pass, as the window system's keys arrive between frames: what they
     // press shows from the next frame on, and Start still resumes a paused game, which draws no frames.
     pollGamepads();
+    // A page that lost the keyboard or its picture pauses the game in play, as p would; a game over
+    // stays over.
+    if (playInterrupted() && !game.gameOver)
+        game.paused = true;
     if (!game.paused) {
         if (game.fireButtonHeld)
             fireLaser();

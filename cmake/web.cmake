@@ -38,6 +38,7 @@ add_library(orbellan_core STATIC
   platform/web/threads.cpp
   platform/web/typed_key.cpp
   platform/web/window_identity.cpp
+  platform/web/play_interruption.cpp
 )
 target_include_directories(orbellan_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 set_source_files_properties(platform/picture_texture_stb.cpp PROPERTIES INCLUDE_DIRECTORIES /usr/include/stb)

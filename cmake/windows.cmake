@@ -40,6 +40,7 @@ add_library(orbellan_core STATIC
   platform/windows/threads.cpp
   platform/windows/typed_key.cpp
   platform/windows/window_identity.cpp
+  platform/play_interruption_none.cpp
 )
 target_include_directories(orbellan_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 # Debian's stb_image for the texture loader; the directory holds nothing but the stb headers.
