@@ -95,7 +95,8 @@ def start(t):
     # The start screen shows once everything is in place; a page without one draws the game at once.
     t.wait("the start screen or a first frame", lambda: t.js(f"{START_SHOWN} || {FRAMES} > 0"))
     if not t.js(START_SHOWN):
-        check(not t.js("!!document.getElementById('start')"), "frames were drawn before the start screen's gesture")
+        check(not t.js("!!document.getElementById('start')"),
+              "frames were drawn before the start screen's gesture")
         step("no start screen on this page: the game started with it")
         t.measured["first frame"] = t.js("orbellan.firstFrameMs")
         return
@@ -108,7 +109,8 @@ def start(t):
     # Space as the gesture: were it passed on to the game, it would fire a shot and ask for its sound.
     pressed = time.monotonic()
     t.key("space")
-    t.wait("the gesture to start the game and its first frame", lambda: t.js(f"orbellan.started && {FRAMES} > 0"))
+    t.wait("the gesture to start the game and its first frame",
+           lambda: t.js(f"orbellan.started && {FRAMES} > 0"))
     t.measured["gesture to first frame"] = (time.monotonic() - pressed) * 1000
     t.measured["first frame"] = t.js("orbellan.firstFrameMs")
     check(not t.js(START_SHOWN), "the start screen is still shown in play")
@@ -124,7 +126,8 @@ def frames(t):
     drawn = t.js(FRAMES) - before
     t.measured["frames a second"] = drawn / 3
     check(drawn >= 5, f"{drawn} frames drawn in 3 seconds")
-    check(t.js("[innerWidth, innerHeight]") == [WIDTH, HEIGHT], f"the page is {t.js('[innerWidth, innerHeight]')}")
+    size = t.js("[innerWidth, innerHeight]")
+    check(size == [WIDTH, HEIGHT], f"the page is {size}, not {WIDTH}x{HEIGHT}")
     step(f"{drawn} frames in 3 s at {WIDTH}x{HEIGHT}")
 
 
@@ -142,7 +145,7 @@ def arrows(t):
 
 
 def fire(t):
-    """Space fires: the game asks for the laser's sound, which the page plays once the player has pressed a key."""
+    """Space fires: the game asks for the laser's sound, played once the player has pressed a key."""
     asked = t.js("orbellan.soundCount")
     t.key("space")
     t.wait("Space to fire the laser", lambda: t.js("orbellan.soundCount") > asked)
@@ -153,7 +156,8 @@ def fire(t):
     time.sleep(1)
     t.key("space")
     t.wait("the page to start the laser's sound", lambda: t.js("orbellan.soundsPlayed") > 0)
-    check(t.js("orbellan.lastSoundPlayed") == "Laser.wav", f"the page played {t.js('orbellan.lastSoundPlayed')}")
+    played = t.js("orbellan.lastSoundPlayed")
+    check(played == "Laser.wav", f"the page played {played}")
     clock = "(c => [c.state, c.currentTime])(Module.orbellanSound.context)"
     state, first = t.js(clock)
     time.sleep(0.5)
@@ -164,8 +168,8 @@ def fire(t):
     # Without an audio device an engine's audio context never runs, though the keys count as the player's
     # (the page asked it to resume): what it plays is never heard.
     check(t.js("navigator.userActivation.hasBeenActive"), "the engine did not count the keys as the player's")
-    step(f"sound: the audio context stays {state} (its clock {first:.2f} s, then {later:.2f} s) though the keys "
-         "counted as the player's: no audio device here; the sound was started, its playing is not checked")
+    step(f"sound: the audio context stays {state} (its clock {first:.2f} s, then {later:.2f} s) though the "
+         "keys counted as the player's: no audio device here; the sound was started, its playing not checked")
 
 
 def pause(t):
@@ -199,9 +203,9 @@ def escape(t):
     """Esc ends the game: no more frames, and the page says so."""
     t.key("Escape")
     t.wait("Esc to end the game", lambda: t.js("orbellan.exitStatus") == 1)
-    said = ("(e => e.getClientRects().length > 0 ? e.textContent : '')"
-            "(document.getElementById('notice') || document.body)")
-    text = t.wait("the page to say the game has ended", lambda: (lambda words: "ended" in words and words)(t.js(said)))
+    # What the page shows in words: its text as rendered, without what is hidden.
+    t.wait("the page to say the game has ended", lambda: "ended" in t.js("document.body.innerText"))
+    text = t.js("document.body.innerText")
     drawn = t.js(FRAMES)
     time.sleep(1)
     check(t.js(FRAMES) == drawn, "frames are drawn after Esc")

@@ -58,8 +58,8 @@ class WebSocket:
         self.sock = socket.create_connection((host, port), timeout=REPLY_SECONDS)
         key = base64.b64encode(os.urandom(16)).decode()
         self.sock.sendall((f"GET {path} HTTP/1.1\r\nHost: {host}:{port}\r\nUpgrade: websocket\r\n"
-                           f"Connection: Upgrade\r\nSec-WebSocket-Key: {key}\r\nSec-WebSocket-Version: 13\r\n\r\n")
-                          .encode())
+                           f"Connection: Upgrade\r\nSec-WebSocket-Key: {key}\r\n"
+                           "Sec-WebSocket-Version: 13\r\n\r\n").encode())
         head = b""
         while b"\r\n\r\n" not in head:
             chunk = self.sock.recv(4096)
@@ -152,10 +152,10 @@ class Firefox:
         self.process = self.box.start(
             [FIREFOX, "--profile", profile, "--no-remote", "--new-instance", "--remote-debugging-port=0",
              "--width", str(width), "--height", str(height), "about:blank"], "firefox.log", env)
-        port = self.box.wait_for_log(
-            "firefox.log", self.process,
-            lambda text: (lambda m: m and int(m.group(1)))(re.search(r"WebDriver BiDi listening on ws://127\.0\.0\.1:(\d+)", text)),
-            "Firefox's BiDi port")
+        listening = re.compile(r"WebDriver BiDi listening on ws://127\.0\.0\.1:(\d+)")
+        port = self.box.wait_for_log("firefox.log", self.process,
+                                     lambda text: (lambda m: m and int(m.group(1)))(listening.search(text)),
+                                     "Firefox's BiDi port")
         self.socket = WebSocket("127.0.0.1", port, "/session")
         self._next_id = 0
         self._replies = {}

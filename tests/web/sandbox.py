@@ -74,7 +74,8 @@ class Sandbox:
             if answer:
                 return answer
             if process.poll() is not None:
-                raise SandboxError(f"{what}: the program ended ({process.returncode}): {self.log(log_name)[-2000:]}")
+                raise SandboxError(f"{what}: the program ended ({process.returncode}): "
+                                   f"{self.log(log_name)[-2000:]}")
             if time.monotonic() > deadline:
                 raise SandboxError(f"{what}: nothing after {seconds} s: {self.log(log_name)[-2000:]}")
             time.sleep(0.1)
@@ -85,7 +86,8 @@ class Sandbox:
         log = open(os.path.join(self.workdir, "xvfb.log"), "wb")
         self._logs.append(log)
         process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             "-noreset"],
             env=self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
             start_new_session=True, pass_fds=(write_end,))
         self.processes.append(process)

@@ -46,7 +46,8 @@ class WebKit:
         # The driver names no port of its own choosing: a free one is taken, and another if it was lost.
         for _ in range(5):
             self.port = _free_port()
-            process = self.box.start([DRIVER, "--host=127.0.0.1", f"--port={self.port}"], "webkitdriver.log", env)
+            process = self.box.start([DRIVER, "--host=127.0.0.1", f"--port={self.port}"], "webkitdriver.log",
+                                     env)
             if self._wait_for_driver(process):
                 break
         else:
