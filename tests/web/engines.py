@@ -94,6 +94,9 @@ def start(t):
     t.browser.open(t.url + "index.html")
     # The start screen shows once everything is in place; a page without one draws the game at once.
     t.wait("the start screen or a first frame", lambda: t.js(f"{START_SHOWN} || {FRAMES} > 0"))
+    # The engine's window has the keyboard, as a player's window has: a page that pauses when it loses it
+    # must have had it.
+    check(t.js("document.hasFocus()"), "the page does not have the keyboard")
     if not t.js(START_SHOWN):
         check(not t.js("!!document.getElementById('start')"),
               "frames were drawn before the start screen's gesture")

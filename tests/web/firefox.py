@@ -4,7 +4,8 @@ Headless, Firefox has no WebGL here, so it runs in a normal window on the sandbo
 throwaway profile. Debian has no geckodriver: Firefox's own remote agent (--remote-debugging-port) speaks
 WebDriver BiDi on a WebSocket, and the client below, with a WebSocket of its own on the standard library's
 sockets, sends it the few commands the tests need: session.new, browsingContext.navigate, script.evaluate
-and input.performActions. The console's errors come in as log.entryAdded events.
+and input.performActions. The console's errors come in as log.entryAdded events. With no window manager
+on the display, a click through the X server (xdotool) gives the window the keyboard, as a player's would.
 """
 import base64
 import json
@@ -12,6 +13,7 @@ import os
 import re
 import socket
 import struct
+import subprocess
 import threading
 import time
 
@@ -42,6 +44,15 @@ PREFERENCES = {
     "network.connectivity-service.enabled": False,
     "extensions.update.enabled": False,
     "extensions.getAddons.cache.enabled": False,
+    "app.normandy.enabled": False,
+    "messaging-system.rsexperimentloader.enabled": False,
+    "services.settings.server": "data:,#remote-settings-off",
+    "browser.region.network.url": "",
+    "browser.region.update.enabled": False,
+    "geo.provider.network.url": "",
+    "network.dns.disablePrefetch": True,
+    "network.prefetch-next": False,
+    "toolkit.telemetry.server": "",
     "media.autoplay.default": 0,
     "remote.active-protocols": 1,
 }
@@ -167,6 +178,24 @@ class Firefox:
         self.context = self.send("browsingContext.getTree", {})["contexts"][0]["context"]
         self.send("browsingContext.setViewport", {"context": self.context,
                                                    "viewport": {"width": width, "height": height}})
+        self._take_focus()
+
+    def _take_focus(self):
+        """Gives the window the keyboard, as a player's click on it does. With no window manager on the
+        display, Firefox's window never has it on its own (document.hasFocus() stays false), unlike a
+        player's; a real click through the X server gives it, on the blank page, before the game's page
+        is there to count it as a click of the player's."""
+        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "firefox"],
+                                env=self.box.env, capture_output=True, text=True, timeout=REPLY_SECONDS,
+                                check=True).stdout.split()[-1]
+        # Into the page, below the window's tabs and toolbar: a click on those leaves the page without it.
+        subprocess.run(["xdotool", "mousemove", "--window", window, "200", "300", "click", "1"],
+                       env=self.box.env, timeout=REPLY_SECONDS, check=True)
+        deadline = time.monotonic() + REPLY_SECONDS
+        while not self.js("document.hasFocus()"):
+            if time.monotonic() > deadline:
+                raise FirefoxError("the window did not take the keyboard after a click on it")
+            time.sleep(0.1)
 
     def _read(self):
         while True:
