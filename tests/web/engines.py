@@ -224,11 +224,8 @@ def tour(browser, url):
         if part is arrows:
             t.measured["ship at start"] = t.ship()
         part(t)
-    if browser.errors is None:
-        step(f"{browser.name}'s driver gives no console: the page's errors are not read here")
-    else:
-        check(not browser.errors, f"the page reported errors: {browser.errors}")
-        step("the console stayed clean")
+    check(not browser.errors, f"the page reported errors: {browser.errors}")
+    step(f"no error reported by the page {browser.errors_seen}")
     return t.measured
 
 

@@ -143,6 +143,7 @@ class Firefox:
     """One Firefox window with one tab, driven over BiDi; the console's errors gathered as they come."""
 
     name = "Firefox ESR"
+    errors_seen = "in the console"
 
     def __init__(self, width, height):
         self.box = sandbox.Sandbox("firefox")

@@ -7,7 +7,9 @@ namespaces of its sandbox, so the sandbox is turned off. The client below speaks
 tests need over the standard library's http.client: new session, navigate, execute script and actions.
 Navigation waits for the page's load: with the eager strategy the driver returns sooner, but the next
 command then hangs.
-WebDriver has no console to read: the page's errors are not gathered here.
+WebDriver has no console to read: once the page has loaded, a watch set in it gathers the errors it
+reports from then on (uncaught exceptions, refused promises, console.error); what went wrong before is
+not seen here.
 """
 import http.client
 import json
@@ -20,6 +22,15 @@ import sandbox
 DRIVER = os.environ.get("ORBELLAN_WEBKIT_DRIVER", "/usr/bin/WebKitWebDriver")
 MINIBROWSER = os.environ.get("ORBELLAN_MINIBROWSER", "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser")
 REPLY_SECONDS = float(os.environ.get("WEB_REPLY_SECONDS", "60"))
+# Gathers what the page reports as errors; one the page's own handler dealt with (the game's end by Esc
+# unwinds as an exception of its own, which the page cancels) is none.
+WATCH_ERRORS = """(() => {
+  const errors = (window.orbellanErrors = []);
+  addEventListener("error", (e) => e.defaultPrevented || errors.push(String(e.message)));
+  addEventListener("unhandledrejection", (e) => errors.push("refused promise: " + String(e.reason)));
+  const report = console.error;
+  console.error = (...args) => { errors.push(args.join(" ")); report.apply(console, args); };
+})()"""
 
 
 class WebKitError(Exception):
@@ -30,11 +41,11 @@ class WebKit:
     """One MiniBrowser window, driven through one WebDriver session."""
 
     name = "WebKitGTK"
+    errors_seen = "once it had loaded (WebDriver shows no console)"
 
     def __init__(self, width, height):
         self.box = sandbox.Sandbox("webkit")
         self.session = None
-        self.errors = None
         try:
             self._start(width, height)
         except BaseException:
@@ -96,6 +107,12 @@ class WebKit:
     def open(self, url):
         """Goes to URL; returns once the page has loaded (the game's own files may still be coming)."""
         self._request("POST", f"/session/{self.session}/url", {"url": url})
+        self.js(WATCH_ERRORS)
+
+    @property
+    def errors(self):
+        """The errors the page reported since it loaded."""
+        return self.js("window.orbellanErrors || []") if self.session else []
 
     def js(self, expression):
         """The value of a JavaScript expression in the page, through JSON."""
