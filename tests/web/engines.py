@@ -34,8 +34,10 @@ KEYS = {"Left": "\ue012", "Up": "\ue013", "Right": "\ue014", "Down": "\ue015", "
 SHIP_STEP = 0.25
 # Frames drawn, read so that a page whose game is not yet loaded counts none.
 FRAMES = "(() => { try { return orbellan.frames; } catch (e) { return 0; } })()"
-START_SHOWN = "(e => !!e && e.getClientRects().length > 0 && getComputedStyle(e).visibility != 'hidden')" \
-              "(document.getElementById('start'))"
+# Whether the start screen shows: there, laid out, neither hidden nor faded out.
+START_SHOWN = ("(e => !!e && e.getClientRects().length > 0 && "
+               "(s => s.visibility != 'hidden' && s.opacity > 0)(getComputedStyle(e)))"
+               "(document.getElementById('start'))")
 ENGINES = {"firefox": firefox.Firefox, "webkit": webkit.WebKit}
 ERRORS = (firefox.FirefoxError, webkit.WebKitError, sandbox.SandboxError, OSError)
 
@@ -116,7 +118,7 @@ def start(t):
            lambda: t.js(f"orbellan.started && {FRAMES} > 0"))
     t.measured["gesture to first frame"] = (time.monotonic() - pressed) * 1000
     t.measured["first frame"] = t.js("orbellan.firstFrameMs")
-    check(not t.js(START_SHOWN), "the start screen is still shown in play")
+    t.wait("the start screen to go", lambda: not t.js(START_SHOWN))
     time.sleep(0.5)
     check(t.js("orbellan.soundCount") == 0, "the start screen's key (Space) was passed to the game: it fired")
     step("Space on the start screen: the game started, the start screen gone, no shot fired by that key")
