@@ -8,7 +8,8 @@ In each engine, one game through real key presses from the engine's driver: the 
 has one) takes the first key and passes it to no one, frames are drawn, the arrows move the ship, Space fires,
 p pauses and resumes, F2 starts a new game, Esc ends it and the page says so. Outcomes are read from the
 page's window.orbellan. Prints each step, what an engine cannot do here and why, the engine's first frame,
-frames a second and time taken, and PASS or FAIL per engine; exits 1 when one failed.
+frames a second and time taken, and PASS or FAIL per engine; exits 1 when one failed. Every wait gives
+up after E2E_WAIT_SECONDS (60), as in the Chromium tests.
 """
 import os
 import sys
@@ -19,14 +20,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # The source tree gets no compiled copies of the modules below.
 sys.dont_write_bytecode = True
 sys.path.insert(0, HERE)
+import e2e  # noqa: E402
 import firefox  # noqa: E402
 import sandbox  # noqa: E402
 import serve  # noqa: E402
 import webkit  # noqa: E402
 
 WIDTH, HEIGHT = 800, 600
-# Every wait polls and gives up after this many seconds: a loaded machine renders slowly in software.
-WAIT_SECONDS = float(os.environ.get("E2E_WAIT_SECONDS", "60"))
 # Keys by the values WebDriver gives them, in BiDi as in the classic protocol.
 KEYS = {"Left": "\ue012", "Up": "\ue013", "Right": "\ue014", "Down": "\ue015", "Escape": "\ue00c",
         "F2": "\ue032", "space": " ", "p": "p"}
@@ -42,8 +42,8 @@ ENGINES = {"firefox": firefox.Firefox, "webkit": webkit.WebKit}
 ERRORS = (firefox.FirefoxError, webkit.WebKitError, sandbox.SandboxError, OSError)
 
 
-class Failed(Exception):
-    pass
+# A failed check, and the checks and waits, as the Chromium tests have them.
+Failed, check = e2e.Failed, e2e.check
 
 
 class Tour:
@@ -60,15 +60,7 @@ class Tour:
     def key(self, *names):
         self.browser.keys([KEYS[name] for name in names])
 
-    def wait(self, what, condition):
-        deadline = time.monotonic() + WAIT_SECONDS
-        while True:
-            value = condition()
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise Failed(f"gave up after {WAIT_SECONDS:.0f} s waiting for {what}")
-            time.sleep(0.1)
+    wait = e2e.Session.wait
 
     def ship(self):
         return self.js("orbellan.ship")
@@ -81,11 +73,6 @@ class Tour:
 
 def step(text):
     print(f"web engines:   {text}", flush=True)
-
-
-def check(condition, text):
-    if not condition:
-        raise Failed(text)
 
 
 # --- the steps of the tour, in the order a player meets them

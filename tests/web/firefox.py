@@ -139,20 +139,13 @@ class WebSocket:
             pass
 
 
-class Firefox:
+class Firefox(sandbox.Browser):
     """One Firefox window with one tab, driven over BiDi; the console's errors gathered as they come."""
 
     name = "Firefox ESR"
+    sandbox_name = "firefox"
     errors_seen = "in the console"
-
-    def __init__(self, width, height):
-        self.box = sandbox.Sandbox("firefox")
-        self.socket = None
-        try:
-            self._start(width, height)
-        except BaseException:
-            self.close()
-            raise
+    socket = None
 
     def _start(self, width, height):
         profile = self.box.path("profile")
@@ -263,7 +256,6 @@ class Firefox:
     # --- the end
 
     def close(self):
-        """Ends Firefox with its whole sandbox; returns the processes that had left their groups."""
         if self.socket:
             self.socket.close()
-        return self.box.close()
+        return super().close()

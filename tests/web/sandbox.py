@@ -149,6 +149,25 @@ class Sandbox:
         return found
 
 
+class Browser:
+    """A browser in a sandbox of its own, started by the subclass's _start(width, height); one that fails
+    to start is ended with its sandbox at once."""
+
+    sandbox_name = "browser"
+
+    def __init__(self, width, height):
+        self.box = Sandbox(self.sandbox_name)
+        try:
+            self._start(width, height)
+        except BaseException:
+            self.close()
+            raise
+
+    def close(self):
+        """Ends the browser with its whole sandbox; returns the processes that had left their groups."""
+        return self.box.close()
+
+
 def _end_group(process):
     """Asks a program's whole process group to end, then forces it; waits until none of it runs."""
     for sig in (signal.SIGTERM, signal.SIGKILL):

@@ -37,20 +37,13 @@ class WebKitError(Exception):
     pass
 
 
-class WebKit:
+class WebKit(sandbox.Browser):
     """One MiniBrowser window, driven through one WebDriver session."""
 
     name = "WebKitGTK"
+    sandbox_name = "webkit"
     errors_seen = "once it had loaded (WebDriver shows no console)"
-
-    def __init__(self, width, height):
-        self.box = sandbox.Sandbox("webkit")
-        self.session = None
-        try:
-            self._start(width, height)
-        except BaseException:
-            self.close()
-            raise
+    session = None
 
     def _start(self, width, height):
         env = dict(self.box.env, WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS="1")
@@ -132,15 +125,14 @@ class WebKit:
     # --- the end
 
     def close(self):
-        """Ends the session, then the driver and MiniBrowser with the whole sandbox; returns the processes
-        that had left their groups."""
+        # The session first, so that the driver closes MiniBrowser as it means to.
         if self.session:
             try:
                 self._request("DELETE", f"/session/{self.session}", seconds=10)
             except (OSError, WebKitError):
                 pass
             self.session = None
-        return self.box.close()
+        return super().close()
 
 
 def _free_port():
