@@ -71,6 +71,10 @@ class Tour:
         return self.js(FRAMES) > before
 
 
+def position(xyz):
+    return "(" + ", ".join(f"{v:g}" for v in xyz) + ")"
+
+
 def step(text):
     print(f"web engines:   {text}", flush=True)
 
@@ -133,7 +137,7 @@ def arrows(t):
                lambda: all(abs(a - e) < 1e-3 for a, e in zip(t.ship(), expected)))
         time.sleep(0.3)
         check(t.ship() == expected, f"4 x {key} moved the ship on to {t.ship()}")
-        step(f"4 x {key}: ship from {at} to {expected}")
+        step(f"4 x {key}: ship from {position(at)} to {position(expected)}")
 
 
 def fire(t):
@@ -188,7 +192,7 @@ def new_game(t):
     t.wait(f"F2 to put the ship back at {home}", lambda: t.ship() == home)
     check(t.js("!orbellan.paused && !orbellan.gameOver"), "the new game is not in play")
     t.wait("frames in the new game", t.frames_move)
-    step(f"F2: a new game, the ship back at {home}")
+    step(f"F2: a new game, the ship back at {position(home)}")
 
 
 def escape(t):
@@ -235,6 +239,9 @@ def run(name, site):
     except Exception:  # a fault of the test itself is still a failure, with its trace
         traceback.print_exc()
     finally:
+        # What the browser and its helpers said, before their sandbox goes with them.
+        if browser and not ok:
+            print(browser.box.tails(), flush=True)
         strays = browser.close() if browser else []
         server.shutdown()
         server.server_close()

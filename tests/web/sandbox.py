@@ -66,6 +66,14 @@ class Sandbox:
         with open(os.path.join(self.workdir, log_name), errors="replace") as f:
             return f.read()
 
+    def tails(self, lines=15):
+        """The last lines of every program's log, for a report of what went wrong."""
+        text = []
+        for name in sorted(n for n in os.listdir(self.workdir) if n.endswith(".log")):
+            tail = self.log(name).splitlines()[-lines:]
+            text += [f"--- the end of {name}:"] + [f"    {line}" for line in tail]
+        return "\n".join(text)
+
     def wait_for_log(self, log_name, process, found, what, seconds=60):
         """Polls a program's log until FOUND (a function of its text) answers; fails when the program ends."""
         deadline = time.monotonic() + seconds
