@@ -169,14 +169,16 @@ def fire(t):
 
 
 def pause(t):
-    """p pauses: no frame and no motion; p again resumes and frames follow."""
+    """p pauses: no frame, and the arrows and Space do nothing; p again resumes and frames follow."""
     t.key("p")
     t.wait("p to pause the game", lambda: t.js("orbellan.paused"))
-    drawn, at = t.js(FRAMES), t.ship()
+    state = "[orbellan.ship, orbellan.soundCount]"
+    drawn, before = t.js(FRAMES), t.js(state)
+    t.key("Right", "space")
     time.sleep(1)
     check(t.js(FRAMES) == drawn, f"{t.js(FRAMES) - drawn} frames drawn in a second of pause")
-    check(t.ship() == at, "the ship moved while paused")
-    step("p: paused, no frame drawn for a second")
+    check(t.js(state) == before, f"Right and Space in pause moved the ship or fired: {before} became {t.js(state)}")
+    step("p: paused, no frame drawn for a second, Right and Space did nothing")
     t.key("p")
     t.wait("p again to resume the game", lambda: not t.js("orbellan.paused"))
     t.wait("frames to follow one another again", t.frames_move)
