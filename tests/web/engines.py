@@ -172,6 +172,8 @@ def pause(t):
     """p pauses: no frame, and the arrows and Space do nothing; p again resumes and frames follow."""
     t.key("p")
     t.wait("p to pause the game", lambda: t.js("orbellan.paused"))
+    # The frame the game had asked for before p came may still be drawn.
+    t.wait("the frames to stop", lambda: not t.frames_move())
     state = "[orbellan.ship, orbellan.soundCount]"
     drawn, before = t.js(FRAMES), t.js(state)
     t.key("Right", "space")

@@ -152,7 +152,7 @@ class Firefox(sandbox.Browser):
         with open(os.path.join(profile, "user.js"), "w") as f:
             for name, value in PREFERENCES.items():
                 f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
-        env = dict(self.box.env, MOZ_CRASHREPORTER_DISABLE="1", MOZ_CRASHREPORTER="0")
+        env = dict(self.box.env, MOZ_CRASHREPORTER_DISABLE="1")
         # Port 0: Firefox takes a free one and says which on its standard error.
         self.process = self.box.start(
             [FIREFOX, "--profile", profile, "--no-remote", "--new-instance", "--remote-debugging-port=0",
