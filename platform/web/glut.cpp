@@ -199,7 +199,8 @@ EM_BOOL onMouseButton(int eventType, const EmscriptenMouseEvent* event, void*)
     notePointer(event);
     if (callbacks.mouse != nullptr)
         callbacks.mouse(button, down ? GLUT_DOWN : GLUT_UP, mouseX, mouseY);
-    return EM_TRUE;
+    // A press is left to the browser too: it gives the page the keyboard, inside another site's frame as well.
+    return down ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* event, void*)

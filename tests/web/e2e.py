@@ -37,6 +37,10 @@ HELP_TEXT = (CENTRE_X - 290, CENTRE_Y - 20, CENTRE_X - 60, CENTRE_Y + 185)
 MOON = (CENTRE_X - 24, CENTRE_Y - 34, CENTRE_X - 14, CENTRE_Y - 24)
 
 
+# The start screen shows, waiting for the player's first key, click or tap.
+START_SHOWN = "(e => !!e && !e.hidden && e.getClientRects().length > 0)(document.getElementById('start'))"
+
+
 class Failed(Exception):
     pass
 
@@ -52,6 +56,12 @@ class Session:
         for script in (WATCH, *scripts):
             self.browser.before_load(script)
         self.browser.open(url + "index.html" + query)
+        self.start()
+
+    def start(self):
+        """Passes the start screen with a key, as a player starts the game; the game draws from then on."""
+        self.wait("the start screen", lambda: self.js(START_SHOWN))
+        self.key("space")
         self.wait("the page's first frame", lambda: self.js("orbellanWatch.frames") > 0)
 
     def close(self):

@@ -13,7 +13,7 @@ import time
 
 # Browsers compile WebAssembly as it streams in only when it comes with its own type.
 TYPES = {".wasm": "application/wasm", ".js": "text/javascript", ".html": "text/html", ".json": "application/json",
-         ".data": "application/octet-stream"}
+         ".data": "application/octet-stream", ".webmanifest": "application/manifest+json"}
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
