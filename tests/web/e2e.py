@@ -480,15 +480,46 @@ def start_screen(site, shots):
             s.close()
 
 
+# Runs in the page before its scripts: reads every getter of window.orbellan every 10 ms from the moment
+# it exists, gathering what threw and what answered other than "not yet" before the game started.
+READS = """(() => {
+  const reads = (window.orbellanReads = {count: 0, thrown: [], early: []});
+  const SET_BEFORE_START = ["ready", "readyMs"];
+  setInterval(() => {
+    const o = window.orbellan;
+    if (!o) return;
+    reads.count++;
+    for (const key of Object.keys(o)) {
+      try {
+        const value = o[key];
+        if (!o.started && value && !SET_BEFORE_START.includes(key)) reads.early.push(key + "=" + JSON.stringify(value));
+      } catch (error) {
+        reads.thrown.push(key + ": " + error);
+      }
+    }
+  }, 10);
+})();"""
 # DevTools' Fast 3G: some 1.4 Mbit/s down, each request at least 562.5 ms in coming.
 FAST_3G = {"latency": 562.5, "downloadThroughput": 180000, "uploadThroughput": 84375}
 
 
 def loading(site, shots):
-    """On a slow link the page says it is loading at once, then how many of its megabytes have come."""
-    s = Session(site, shots, start=False, network=FAST_3G)
+    """On a slow link the page says it is loading at once, then how many of its megabytes have come.
+
+    Its getters (window.orbellan), read every 10 ms all along, never throw and answer "not yet" until the
+    game runs."""
+    s = Session(site, shots, start=False, network=FAST_3G, scripts=(READS,))
     try:
         s.wait("the start screen", lambda: s.js(START_SHOWN))
+        s.start()
+        time.sleep(1)
+        reads = s.js("orbellanReads")
+        check(not reads["thrown"] and not reads["early"] and reads["count"] > 100,
+              f"the getters read {reads['count']} times: thrown {reads['thrown'][:5]}, before the start "
+              f"{reads['early'][:5]}")
+        check(s.js("orbellan.frames > 0 && orbellan.ship !== null"), "the getters still answer \"not yet\" in play")
+        step(f"window.orbellan read {reads['count']} times every 10 ms through the load and the start: nothing "
+             "thrown, nothing but \"not yet\" before the start")
         seen = s.js("orbellanSeen")
         arrived = s.js("performance.getEntriesByType('navigation')[0].responseEnd")
         check(seen["word"] is not None and seen["word"] - arrived <= 500,
