@@ -8,7 +8,8 @@ Xvfb (Mesa's llvmpipe), both WIDTH x HEIGHT, in ROUNDS interleaved rounds after 
   - page load to the start screen ready on loopback: from the start of the page's navigation to the start
     screen shown with everything in place, a fresh browser each time, so no cache helps;
   - the player's gesture (a key on the start screen) to the game's first frame: from the page's handling
-    of the key to the first WebGL draw;
+    of the key to the end of the game's first frame (the game is made ready behind the start screen, but
+    its first frame makes the GL layer's shader programs for what it draws);
   - the whole page (the files it loads) gzipped at the highest level.
 Prints the figures; progress goes to standard error.
 Usage: bench/web_bench.py LINUX_BUILD SITE OUT.json [ROUNDS (5)]; SETTLE (3) and MEASURE (10) seconds tune
@@ -92,7 +93,8 @@ def web_run(url):
         ready_ms = page.js("orbellan.readyMs")
         page.key("space")
         page.wait_for("orbellanWatch.frames > 0", "the page's first frame", 120)
-        first_ms = page.js("orbellanWatch.firstDrawMs - orbellan.gestureMs")
+        page.wait_for("orbellan.firstFrameMs !== null", "the game's first frame to end", 120)
+        first_ms = page.js("orbellan.firstFrameMs - orbellan.gestureMs")
         time.sleep(SETTLE)
         before, start = page.js("orbellanWatch.frames"), time.monotonic()
         time.sleep(MEASURE)

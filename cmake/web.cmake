@@ -77,7 +77,7 @@ target_link_options(orbellan PRIVATE
   # The planet maps are decoded whole at start-up.
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
-  # The game starts on the player's first gesture on the start screen: the page calls main then.
+  # The page calls main once everything is in place, and lets the game play on the player's first gesture.
   -sINVOKE_RUN=0
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,callMain
   # Nothing of the page's runtime is made from a string at run time: a site's security policy need allow

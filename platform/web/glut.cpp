@@ -39,6 +39,9 @@ int mouseX = 0;
 int mouseY = 0;
 int buttonsDown = 0;
 long framesDrawn = 0;
+// The page holds the game's frames until the player is there (its start screen): while held, the main
+// loop's passes draw nothing and the game takes no step.
+bool framesHeld = false;
 
 // GLUT's fatal error: to the game's error callback, which ends the game, or else in GLUT's own way.
 [[noreturn]] void fail(const char* format, ...)
@@ -221,6 +224,8 @@ EM_JS(void, tellFirstFrame, (), {
 // One pass of GLUT's main loop: the window's new size, the frame asked for, then idle.
 void mainLoopPass()
 {
+    if (framesHeld)
+        return;
     if (reshapePending) {
         reshapePending = false;
         if (callbacks.reshape != nullptr)
@@ -252,6 +257,12 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE long orbellanFramesDrawn(void)
 {
     return framesDrawn;
+}
+
+// Holds the game's frames (HOLD not 0) or lets them go, for the page.
+EMSCRIPTEN_KEEPALIVE void orbellanHoldFrames(int hold)
+{
+    framesHeld = hold != 0;
 }
 
 // No options of GLUT's own on the web: the page has no command line.

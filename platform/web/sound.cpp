@@ -14,8 +14,8 @@ const char* const WAVE_FILES[] = {"Laser.wav", "EnergyBang.wav", "Destruct.wav"}
 bool started = false;
 
 // The page's one audio context and the three waves decoded in it. Browsers start a page's audio only once
-// the player has pressed a key or a button on it: the context is resumed on such a gesture (the start
-// screen's is the first), and until then nothing is played, as the desktop game is silent until its sound
+// the player has pressed a key or a button on it: the context is resumed on such a gesture (the one that
+// starts the play from the page's start screen is the first), and until then nothing is played, as the desktop game is silent until its sound
 // system is ready. A wave is decoded once, here, from bytes that passed the game's own check; one that
 // fails to decode stays silent.
 EM_JS(void, openAudio, (), {
@@ -45,7 +45,7 @@ EM_JS(void, openAudio, (), {
             window.removeEventListener(type, allow, true);
     };
     context.addEventListener("statechange", stopWhenRunning);
-    // The gesture that started the game already counts.
+    // A key pressed while the page was loading already counts.
     if (navigator.userActivation && navigator.userActivation.hasBeenActive)
         allow();
     // Before the game's own handlers, so the key that first fires is heard.

@@ -437,6 +437,8 @@ def held_click(s, x, y):
     mouse(s, "mouseReleased", x, y)
 
 
+# Where the ship stands when a game starts.
+START_SHIP = [0, 0, 5]
 START_GESTURES = (("a key (Space)", lambda s: s.key("space")),
                   ("a click, the left button held a second", lambda s: held_click(s, CENTRE_X, CENTRE_Y)),
                   ("a tap", lambda s: tap(s, CENTRE_X, CENTRE_Y)))
@@ -462,12 +464,16 @@ def start_screen(site, shots):
             before = s.js("[orbellanWatch.frames, orbellan.frames, orbellan.started, orbellan.soundCount, orbellan.ship]")
             check(before == [0, 0, False, 0, None], f"before the gesture the game is {before}, not still and unstarted")
             s.shot("start-screen")
+            # The mouse, which steers the ship in play, moves over the start screen: the game hears none of it.
+            for x, y in ((40, 40), (WIDTH - 40, HEIGHT - 40), (CENTRE_X, CENTRE_Y)):
+                mouse(s, "mouseMoved", x, y)
             gesture(s)
             s.wait("the game's first frame", lambda: s.js("orbellanWatch.frames") > 0)
             check(s.js(f"!{START_SHOWN} && orbellan.started"), "the start screen stays after the gesture")
             time.sleep(1)
             heard = s.js("[orbellan.soundCount, orbellanWatch.sounds.length]")
             check(heard == [0, 0], f"the gesture reached the game as a shot: {heard} sounds asked for and started")
+            check(s.js("orbellan.ship") == START_SHIP, f"the ship moved before the play to {s.js('orbellan.ship')}")
             check(s.js("document.activeElement === document.getElementById('canvas')"),
                   "the gesture did not give the canvas the keyboard")
             s.wait("the gesture to let the sound out", lambda: s.js("Module.orbellanSound.context.state") == "running")

@@ -2,9 +2,11 @@
 // player's words. A file of its own, not a script inside the page, so that a site's security policy of
 // `script-src 'self' 'wasm-unsafe-eval'` lets all of it run.
 //
-// The game's program is loaded and made ready while the page shows its progress, but it starts only on the
-// player's first key, click or tap on the start screen: nothing moves and nothing fires before the player
-// is there. That gesture is the page's own: the game never hears it as a key or a click.
+// The game is loaded and made ready behind the page's progress and its start screen (its window, its
+// pictures and sounds, its first wave), but it plays only from the player's first key, click or tap on the
+// start screen: before it no frame is drawn, the game takes no step and hears nothing, so nothing moves and
+// nothing fires before the player is there. The gesture is the page's own: the game never hears it as a key
+// or a click. Made ready beforehand, the game shows its first frame at once on the gesture.
 "use strict";
 (function () {
   // Our script runs: the static word for a page whose script never does is not needed.
@@ -26,7 +28,7 @@
   let started = false;
   let stopped = false;
 
-  // Reads the running game; before it runs, and if reading fails, the answer is "not yet".
+  // Reads the game in play; before it plays, and if reading fails, the answer is "not yet".
   function ask(read, notYet) {
     if (!started) return notYet;
     try {
@@ -183,6 +185,14 @@
 
   // --- the start screen
 
+  // The game is made ready up to its first frame, which waits for the gesture. Should it end at once
+  // (no WebGL context for it), the page says why instead.
+  function prepareGame() {
+    Module._orbellanHoldFrames(1);
+    Module.callMain(Module.arguments);
+    if (orbellan.exitStatus === null) showStartScreen();
+  }
+
   function showStartScreen() {
     if (stopped) return;
     ready = true;
@@ -200,25 +210,33 @@
   const NOT_A_GESTURE = new Set(["F5", "F11", "F12", "Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock",
                                  "NumLock", "Tab", "Unidentified"]);
 
-  // The first key, click or tap once the start screen shows starts the game and goes no further: the
-  // game's own handlers, on the same window, are made during the start and must not hear it. A tap is
-  // taken at its click, after the mouse events a browser makes of it, so that the game hears none of them.
+  // The first key, click or tap once the start screen shows starts the play and goes no further than the
+  // window's own listeners (the sound's among them, which the gesture lets out): the game's handlers, below
+  // the window or after it, never hear it. A tap is taken at its click, after the mouse events a browser
+  // makes of it, so that the game hears none of them.
   function onGesture(event) {
     if (!ready || started || stopped) return;
     if (event.type === "keydown" && (event.ctrlKey || event.altKey || event.metaKey || NOT_A_GESTURE.has(event.key)))
       return;
     if (event.type === "click" && event.target === fullscreenButton) return;
     event.preventDefault();
-    event.stopImmediatePropagation();
+    event.stopPropagation();
     orbellan.gestureMs = performance.now();
     started = true;
     startScreen.hidden = true;
-    // The keyboard to the game, inside another site's frame too; the sound is let out by the same gesture.
+    // The keyboard to the game, inside another site's frame too.
     canvas.focus();
-    Module.callMain(Module.arguments);
+    Module._orbellanHoldFrames(0);
   }
   window.addEventListener("keydown", onGesture, true);
   window.addEventListener("click", onGesture, true);
+  // Until the play starts, the game hears nothing of the player: no key, no mouse, no touch.
+  for (const type of ["keydown", "keyup", "keypress", "mousedown", "mouseup", "mousemove", "wheel", "touchstart",
+                      "touchmove", "touchend", "touchcancel"]) {
+    window.addEventListener(type, function (event) {
+      if (!started) event.stopPropagation();
+    }, true);
+  }
 
   // A page that loses the keyboard while the game plays (another window, another tab) pauses it, as p
   // would; only the player resumes it.
@@ -284,7 +302,7 @@
       for (const name of without) {
         try { Module.FS.unlink("/" + name); } catch (error) { /* not one of the game's files */ }
       }
-      showStartScreen();
+      if (!stopped) prepareGame();
     },
     // From the start of the page's load: the browser's time origin.
     onFirstFrame: function () { orbellan.firstFrameMs = performance.now(); },
