@@ -31,11 +31,20 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().do_HEAD()
 
     def broken(self):
-        """Answers for a file a test has broken: an error status, or no answer at all (the connection
+        """Answers for a file a test has broken: an error status, a web page in its place ("page", as a
+        site that answers every address with its home page), or no answer at all ("drop": the connection
         closed, as when the network is gone)."""
         fault = self.server.broken.get(self.path.split("?")[0].rsplit("/", 1)[-1])
         if fault == "drop":
             self.close_connection = True
+        elif fault == "page":
+            body = b"<!DOCTYPE html><html><body>Welcome to our site</body></html>"
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            if self.command == "GET":
+                self.wfile.write(body)
         elif fault is not None:
             self.send_error(fault)
         return fault is not None

@@ -105,7 +105,7 @@
   }
 
   function notTheGame(name) {
-    cannotStart("the site sends something else than the game under the name " + name +
+    cannotStart("the site sends something other than the game's file under the name " + name +
                 ". Reloading will not help: the site's owner must put the game's files back.", false);
   }
 
