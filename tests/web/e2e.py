@@ -7,6 +7,7 @@ the browser's input system, screenshots of what the page shows. Each scenario ge
 Prints each scenario's steps and PASS or FAIL; exits 1 when one failed. Screenshots are taken into
 SITE/../web-e2e/SCENARIO, kept when the scenario fails and removed when it passes.
 """
+import json
 import os
 import shutil
 import sys
@@ -149,8 +150,16 @@ def check(condition, text):
 # --- the scenarios
 
 def frames(s):
-    """The canvas fills the window, the title is the game's, and frames are drawn one after another."""
+    """The canvas fills the window, the title, icons and manifest are the game's, and frames follow one another."""
     check(s.js("document.title") == TITLE, f"the page's title is {s.js('document.title')!r}")
+    manifest = s.browser.send("Page.getAppManifest")
+    app = json.loads(manifest.get("data") or "{}")
+    check(not manifest.get("errors") and app.get("display") == "fullscreen" and app.get("orientation") == "landscape",
+          f"the web app manifest: {manifest.get('errors')}, {app}")
+    icons = s.js("Promise.all([...document.querySelectorAll('link[rel~=icon]')].map(l => new Promise(done => {"
+                 " const i = new Image(); i.onload = () => done([i.naturalWidth, i.naturalHeight]);"
+                 " i.onerror = () => done(null); i.src = l.href; })))")
+    check(icons == [[32, 32], [192, 192]], f"the page's icons load as {icons}")
     size = s.js("(c => [c.width, c.height, c.getBoundingClientRect().width, c.getBoundingClientRect().height])"
                 "(document.querySelector('canvas'))")
     check(size == [WIDTH, HEIGHT, WIDTH, HEIGHT], f"the canvas is {size}, not the window's {WIDTH}x{HEIGHT}")
