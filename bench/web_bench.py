@@ -5,9 +5,12 @@ Xvfb (Mesa's llvmpipe), both WIDTH x HEIGHT, in ROUNDS interleaved rounds after 
     MEASURE seconds: the Linux game's from outside by the X server's drawing reports
     (bench/windows_frame_count.c), the web game's by the browser frames in which it drew on WebGL
     (tests/web/watch.js); the ratio web/Linux, round by round;
-  - page load to first frame on loopback: from the start of the page's navigation to its first WebGL draw,
-    a fresh browser each time, so no cache helps;
-  - the whole page (index.html, orbellan.js, orbellan.wasm, orbellan.data) gzipped at the highest level.
+  - page load to the start screen ready on loopback: from the start of the page's navigation to the start
+    screen shown with everything in place, a fresh browser each time, so no cache helps;
+  - the player's gesture (a key on the start screen) to the game's first frame: from the page's handling
+    of the key to the end of the game's first frame (the game is made ready behind the start screen, but
+    its first frame makes the GL layer's shader programs for what it draws);
+  - the whole page (the files it loads) gzipped at the highest level.
 Prints the figures; progress goes to standard error.
 Usage: bench/web_bench.py LINUX_BUILD SITE OUT.json [ROUNDS (5)]; SETTLE (3) and MEASURE (10) seconds tune
 each run. LINUX_BUILD holds orbellan and bench/windows_frame_count; SITE is the web build's page.
@@ -29,7 +32,8 @@ import serve  # noqa: E402
 
 WIDTH, HEIGHT = 800, 600
 TITLE = "VELDRAN - Project - Orbellan"
-PAGE_FILES = ("index.html", "orbellan.js", "orbellan.wasm", "orbellan.data")
+PAGE_FILES = ("index.html", "page.js", "orbellan.webmanifest", "icon-32.png", "orbellan.js", "orbellan.wasm",
+              "orbellan.data")
 SETTLE = float(os.environ.get("SETTLE", "3"))
 MEASURE = float(os.environ.get("MEASURE", "10"))
 with open(os.path.join(HERE, "..", "tests", "web", "watch.js")) as f:
@@ -79,18 +83,23 @@ def linux_fps(build, assets, display):
 
 
 def web_run(url):
-    """One fresh browser on the page: its load to first draw in ms, then its frames per second."""
+    """One fresh browser on the page: its load to the start screen and the gesture to the first draw in ms,
+    then its frames per second."""
     page = browser.Browser(WIDTH, HEIGHT)
     try:
         page.before_load(WATCH)
         page.open(url)
+        page.wait_for("window.orbellan && orbellan.ready", "the start screen", 120)
+        ready_ms = page.js("orbellan.readyMs")
+        page.key("space")
         page.wait_for("orbellanWatch.frames > 0", "the page's first frame", 120)
-        first_ms = page.js("orbellanWatch.firstDrawMs")
+        page.wait_for("orbellan.firstFrameMs !== null", "the game's first frame to end", 120)
+        first_ms = page.js("orbellan.firstFrameMs - orbellan.gestureMs")
         time.sleep(SETTLE)
         before, start = page.js("orbellanWatch.frames"), time.monotonic()
         time.sleep(MEASURE)
         frames, seconds = page.js("orbellanWatch.frames") - before, time.monotonic() - start
-        return first_ms, frames / seconds
+        return ready_ms, first_ms, frames / seconds
     finally:
         page.close()
 
@@ -117,17 +126,19 @@ def main(argv):
     os.makedirs(work, exist_ok=True)
     server, url = serve.serve(site)
     display = Display(work)
-    runs = {"linux_fps": [], "web_fps": [], "web_first_frame_ms": []}
+    runs = {"linux_fps": [], "web_fps": [], "web_start_screen_ms": [], "web_gesture_to_frame_ms": []}
     try:
         progress(f"== {rounds} interleaved rounds after a warm-up: {SETTLE:g} s to settle, then {MEASURE:g} s counted")
         for round_ in range(rounds + 1):
             linux = linux_fps(build, assets, display.name)
-            first_ms, web = web_run(url + "index.html")
+            ready_ms, first_ms, web = web_run(url + "index.html")
             if round_ > 0:
                 runs["linux_fps"].append(linux)
                 runs["web_fps"].append(web)
-                runs["web_first_frame_ms"].append(first_ms)
-            progress(f"   round {round_}: Linux {linux:.1f} fps, web {web:.1f} fps, first frame {first_ms:.0f} ms")
+                runs["web_start_screen_ms"].append(ready_ms)
+                runs["web_gesture_to_frame_ms"].append(first_ms)
+            progress(f"   round {round_}: Linux {linux:.1f} fps, web {web:.1f} fps, start screen {ready_ms:.0f} ms, "
+                     f"gesture to first frame {first_ms:.0f} ms")
     finally:
         display.close()
         server.shutdown()
@@ -136,7 +147,8 @@ def main(argv):
     ratios = [w / l for w, l in zip(runs["web_fps"], runs["linux_fps"])]
     summary = {"rounds": rounds, "settle_s": SETTLE, "measure_s": MEASURE, "size": [WIDTH, HEIGHT], "runs": runs,
                "linux_fps": spread(runs["linux_fps"]), "web_fps": spread(runs["web_fps"]),
-               "fps_ratio_web_to_linux": spread(ratios), "web_first_frame_ms": spread(runs["web_first_frame_ms"]),
+               "fps_ratio_web_to_linux": spread(ratios), "web_start_screen_ms": spread(runs["web_start_screen_ms"]),
+               "web_gesture_to_frame_ms": spread(runs["web_gesture_to_frame_ms"]),
                "page_gzipped_bytes": gzipped_size(site)}
     with open(out, "w") as f:
         json.dump(summary, f, indent=1)
@@ -145,8 +157,10 @@ def main(argv):
                        ("fps_ratio_web_to_linux", "ratio web/Linux, round by round:         ")):
         s = summary[key]
         print(f"{label}median {s['median']:.2f} ({s['min']:.2f} to {s['max']:.2f})")
-    s = summary["web_first_frame_ms"]
-    print(f"page load to first frame, loopback:      median {s['median']:.0f} ms ({s['min']:.0f} to {s['max']:.0f})")
+    for key, label in (("web_start_screen_ms", "page load to start screen, loopback:     "),
+                       ("web_gesture_to_frame_ms", "gesture to first game frame:            ")):
+        s = summary[key]
+        print(f"{label}median {s['median']:.0f} ms ({s['min']:.0f} to {s['max']:.0f})")
     print(f"the whole page gzipped:                  {summary['page_gzipped_bytes'] / 1024:.0f} KB")
 
 

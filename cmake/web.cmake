@@ -1,11 +1,17 @@
 # The web build: the same game code, the web side of platform/ with our own GLUT core, our GL 1.x and GLU
 # over WebGL, built to WebAssembly by Debian's Emscripten. Included by the top-level CMakeLists.txt under
-# emcmake (scripts/build-web). Output in the build directory's web/: index.html (ours), orbellan.js,
-# orbellan.wasm and orbellan.data (the six assets, in the page's memory before the game starts).
-#   ORBELLAN_WEB_PREFIX  where scripts/web-deps installed libjpeg-turbo for the web
+# emcmake (scripts/build-web). Output in the build directory's web/: the page (ours: index.html, page.js,
+# orbellan.webmanifest, the icons), orbellan.js, orbellan.wasm and orbellan.data (the six assets, in the
+# page's memory before the game starts).
+#   ORBELLAN_WEB_PREFIX    where scripts/web-deps installed libjpeg-turbo for the web
+#   ORBELLAN_HOST_ICONGEN  tools/icongen built for this machine, to paint the page's icons
 set(ORBELLAN_WEB_PREFIX "" CACHE PATH "Prefix of the web libraries built by scripts/web-deps")
 if(NOT EXISTS "${ORBELLAN_WEB_PREFIX}/lib/libjpeg.a")
   message(FATAL_ERROR "No web libraries in '${ORBELLAN_WEB_PREFIX}': run scripts/build-web")
+endif()
+set(ORBELLAN_HOST_ICONGEN "" CACHE FILEPATH "icongen built for the build machine")
+if(NOT ORBELLAN_HOST_ICONGEN)
+  message(FATAL_ERROR "ORBELLAN_HOST_ICONGEN is not set: run scripts/build-web")
 endif()
 
 add_compile_options(-Wall -Wextra -Wpedantic)
@@ -51,8 +57,10 @@ foreach(asset ${ORBELLAN_WEB_ASSETS})
 endforeach()
 set(ORBELLAN_WEB_DIR ${PROJECT_BINARY_DIR}/web)
 
-# The game's page: main, the page's read-only hook and the replay digest it shows.
-add_executable(orbellan app/main.cpp platform/web/page_hook.cpp tools/replay/state_digest.cpp)
+# The game's page: main, the page's read-only hook, what the page tells the game, and the replay digest
+# it shows.
+add_executable(orbellan app/main.cpp platform/web/page_hook.cpp platform/web/page_events.cpp
+  tools/replay/state_digest.cpp)
 target_link_libraries(orbellan PRIVATE orbellan_core)
 set_target_properties(orbellan PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ORBELLAN_WEB_DIR} SUFFIX .js
   LINK_DEPENDS "${web_assets};${PROJECT_SOURCE_DIR}/platform/web/glut_exit.js")
@@ -69,7 +77,12 @@ target_link_options(orbellan PRIVATE
   # The planet maps are decoded whole at start-up.
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
-  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString
+  # The page calls main once everything is in place, and lets the game play on the player's first gesture.
+  -sINVOKE_RUN=0
+  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,callMain
+  # Nothing of the page's runtime is made from a string at run time: a site's security policy need allow
+  # no eval, only the compiling of WebAssembly.
+  -sDYNAMIC_EXECUTION=0
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   )
 add_custom_command(TARGET orbellan POST_BUILD
@@ -78,13 +91,31 @@ add_custom_command(TARGET orbellan POST_BUILD
   VERBATIM)
 
 # The pages are ours, copied beside the programs whenever they change.
-foreach(page index replay)
-  add_custom_command(OUTPUT ${ORBELLAN_WEB_DIR}/${page}.html
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/platform/web/page/${page}.html ${ORBELLAN_WEB_DIR}/${page}.html
-    DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/page/${page}.html
+set(ORBELLAN_PAGE_FILES index.html page.js orbellan.webmanifest)
+foreach(file ${ORBELLAN_PAGE_FILES} replay.html)
+  add_custom_command(OUTPUT ${ORBELLAN_WEB_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/platform/web/page/${file} ${ORBELLAN_WEB_DIR}/${file}
+    DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/page/${file}
     VERBATIM)
 endforeach()
-add_custom_target(orbellan_page DEPENDS ${ORBELLAN_WEB_DIR}/index.html)
+# The page's icons, painted from the game's own icon art as the desktop's are: the tab's and the home
+# screen's (the manifest's).
+set(ORBELLAN_PAGE_ICON_SIZES 32 192 512)
+set(page_icons)
+set(icon_copies)
+foreach(size ${ORBELLAN_PAGE_ICON_SIZES})
+  list(APPEND page_icons ${ORBELLAN_WEB_DIR}/icon-${size}.png)
+  list(APPEND icon_copies COMMAND ${CMAKE_COMMAND} -E copy
+    ${PROJECT_BINARY_DIR}/page-icons/hicolor/${size}x${size}/apps/orbellan.png ${ORBELLAN_WEB_DIR}/icon-${size}.png)
+endforeach()
+add_custom_command(OUTPUT ${page_icons}
+  COMMAND ${ORBELLAN_HOST_ICONGEN} ${PROJECT_BINARY_DIR}/page-icons ${ORBELLAN_PAGE_ICON_SIZES}
+  ${icon_copies}
+  DEPENDS ${ORBELLAN_HOST_ICONGEN}
+  COMMENT "Painting the page's icons"
+  VERBATIM)
+list(TRANSFORM ORBELLAN_PAGE_FILES PREPEND ${ORBELLAN_WEB_DIR}/)
+add_custom_target(orbellan_page DEPENDS ${ORBELLAN_PAGE_FILES} ${page_icons})
 add_dependencies(orbellan orbellan_page)
 
 # The replay driver in a page of its own (replay.html): the script and its options in the address

@@ -39,6 +39,9 @@ int mouseX = 0;
 int mouseY = 0;
 int buttonsDown = 0;
 long framesDrawn = 0;
+// The page holds the game's frames until the player is there (its start screen): while held, the main
+// loop's passes draw nothing and the game takes no step.
+bool framesHeld = false;
 
 // GLUT's fatal error: to the game's error callback, which ends the game, or else in GLUT's own way.
 [[noreturn]] void fail(const char* format, ...)
@@ -199,7 +202,8 @@ EM_BOOL onMouseButton(int eventType, const EmscriptenMouseEvent* event, void*)
     notePointer(event);
     if (callbacks.mouse != nullptr)
         callbacks.mouse(button, down ? GLUT_DOWN : GLUT_UP, mouseX, mouseY);
-    return EM_TRUE;
+    // A press is left to the browser too: it gives the page the keyboard, inside another site's frame as well.
+    return down ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* event, void*)
@@ -220,6 +224,8 @@ EM_JS(void, tellFirstFrame, (), {
 // One pass of GLUT's main loop: the window's new size, the frame asked for, then idle.
 void mainLoopPass()
 {
+    if (framesHeld)
+        return;
     if (reshapePending) {
         reshapePending = false;
         if (callbacks.reshape != nullptr)
@@ -251,6 +257,12 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE long orbellanFramesDrawn(void)
 {
     return framesDrawn;
+}
+
+// Holds the game's frames (HOLD not 0) or lets them go, for the page.
+EMSCRIPTEN_KEEPALIVE void orbellanHoldFrames(int hold)
+{
+    framesHeld = hold != 0;
 }
 
 // No options of GLUT's own on the web: the page has no command line.

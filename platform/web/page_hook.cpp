@@ -1,5 +1,5 @@
 // What the page may read of the game, for its own use and for tests that watch the page: read-only
-// numbers, called from the page's script (window.orbellan in index.html).
+// numbers, called from the page's script (window.orbellan in page.js).
 #include <emscripten.h>
 
 #include <cstdio>

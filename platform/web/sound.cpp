@@ -14,9 +14,10 @@ const char* const WAVE_FILES[] = {"Laser.wav", "EnergyBang.wav", "Destruct.wav"}
 bool started = false;
 
 // The page's one audio context and the three waves decoded in it. Browsers start a page's audio only once
-// the player has pressed a key or a button on it: the context is resumed on the first one, and until then
-// nothing is played, as the desktop game is silent until its sound system is ready. A wave is decoded once,
-// here, from bytes that passed the game's own check; one that fails to decode stays silent.
+// the player has pressed a key or a button on it: the context is resumed on such a gesture (the one that
+// starts the play from the page's start screen is the first), and until then nothing is played, as the desktop game is silent until its sound
+// system is ready. A wave is decoded once, here, from bytes that passed the game's own check; one that
+// fails to decode stays silent.
 EM_JS(void, openAudio, (), {
     const sound = { context: null, waves: {}, playing: null, allowed: false, played: 0, lastPlayed: "" };
     Module.orbellanSound = sound;
@@ -28,20 +29,29 @@ EM_JS(void, openAudio, (), {
     } catch (error) {
         return;
     }
+    // Only a gesture's end counts as one (a touch's start does not), and a resume asked for may not take:
+    // every gesture asks again until the context runs.
+    const GESTURES = ["pointerup", "touchend", "click", "keydown"];
+    const context = sound.context;
     const allow = () => {
         sound.allowed = true;
-        sound.context.resume().catch(() => {});
-        for (const type of ["keydown", "mousedown", "pointerdown", "touchstart"])
+        if (context.state !== "running")
+            context.resume().catch(() => {});
+    };
+    const stopWhenRunning = () => {
+        if (context.state !== "running")
+            return;
+        for (const type of GESTURES)
             window.removeEventListener(type, allow, true);
     };
-    // A key pressed while the page was still loading already counts.
-    if (navigator.userActivation && navigator.userActivation.hasBeenActive) {
+    context.addEventListener("statechange", stopWhenRunning);
+    // A key pressed while the page was loading already counts.
+    if (navigator.userActivation && navigator.userActivation.hasBeenActive)
         allow();
-        return;
-    }
     // Before the game's own handlers, so the key that first fires is heard.
-    for (const type of ["keydown", "mousedown", "pointerdown", "touchstart"])
+    for (const type of GESTURES)
         window.addEventListener(type, allow, true);
+    stopWhenRunning();
 });
 
 EM_JS(void, decodeWave, (const char* name, const unsigned char* bytes, int size), {

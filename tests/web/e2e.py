@@ -7,6 +7,7 @@ the browser's input system, screenshots of what the page shows. Each scenario ge
 Prints each scenario's steps and PASS or FAIL; exits 1 when one failed. Screenshots are taken into
 SITE/../web-e2e/SCENARIO, kept when the scenario fails and removed when it passes.
 """
+import json
 import os
 import shutil
 import sys
@@ -37,6 +38,30 @@ HELP_TEXT = (CENTRE_X - 290, CENTRE_Y - 20, CENTRE_X - 60, CENTRE_Y + 185)
 MOON = (CENTRE_X - 24, CENTRE_Y - 34, CENTRE_X - 14, CENTRE_Y - 24)
 
 
+# The start screen shows, waiting for the player's first key, click or tap.
+START_SHOWN = "(e => !!e && !e.hidden && e.getClientRects().length > 0)(document.getElementById('start'))"
+# Runs in the page before its scripts: when the page's words first showed, from the start of its load
+# (the progress word, each new number of megabytes it gave, the notice that the game cannot start).
+SEEN = """(() => {
+  const seen = (window.orbellanSeen = {word: null, numbers: [], notice: null, noticeText: ""});
+  const shown = (e) => !!e && !e.hidden && e.getClientRects().length > 0;
+  setInterval(() => {
+    const now = performance.now(), progress = document.getElementById("progress");
+    if (shown(progress)) {
+      if (seen.word === null && /Loading/.test(progress.textContent)) seen.word = now;
+      const done = /([0-9.]+) of ([0-9.]+) MB/.exec(progress.textContent);
+      const last = seen.numbers[seen.numbers.length - 1];
+      if (done && (!last || last[1] !== Number(done[1]))) seen.numbers.push([now, Number(done[1])]);
+    }
+    const notice = document.getElementById("notice");
+    if (shown(notice) && seen.notice === null) {
+      seen.notice = now;
+      seen.noticeText = document.getElementById("notice-text").textContent;
+    }
+  }, 10);
+})();"""
+
+
 class Failed(Exception):
     pass
 
@@ -44,14 +69,28 @@ class Failed(Exception):
 class Session:
     """One browser on the game's page, and the screenshots taken of it."""
 
-    def __init__(self, site, shots, query="", scripts=(), data_delay=0.0):
+    def __init__(self, site, shots, query="", scripts=(), data_delay=0.0, start=True, flags=(), broken=None,
+                 headers=None, url=None, network=None):
+        """START passes the start screen; FLAGS go to Chromium; BROKEN and HEADERS to the server (serve.py);
+        URL opens another address than the served page; NETWORK throttles the browser's network
+        (DevTools' emulated conditions) from the first request on."""
         self.shots = shots
         self.count = 0
-        self.server, url = serve.serve(site, data_delay=data_delay)
-        self.browser = browser.Browser(WIDTH, HEIGHT)
-        for script in (WATCH, *scripts):
+        self.server, self.url = serve.serve(site, data_delay=data_delay, broken=broken, headers=headers)
+        self.browser = browser.Browser(WIDTH, HEIGHT, extra_flags=flags)
+        for script in (WATCH, SEEN, *scripts):
             self.browser.before_load(script)
-        self.browser.open(url + "index.html" + query)
+        if network:
+            self.browser.send("Network.enable")
+            self.browser.send("Network.emulateNetworkConditions", dict(network, offline=False))
+        self.browser.open(url or self.url + "index.html" + query)
+        if start:
+            self.start()
+
+    def start(self):
+        """Passes the start screen with a key, as a player starts the game; the game draws from then on."""
+        self.wait("the start screen", lambda: self.js(START_SHOWN))
+        self.key("space")
         self.wait("the page's first frame", lambda: self.js("orbellanWatch.frames") > 0)
 
     def close(self):
@@ -111,8 +150,16 @@ def check(condition, text):
 # --- the scenarios
 
 def frames(s):
-    """The canvas fills the window, the title is the game's, and frames are drawn one after another."""
+    """The canvas fills the window, the title, icons and manifest are the game's, and frames follow one another."""
     check(s.js("document.title") == TITLE, f"the page's title is {s.js('document.title')!r}")
+    manifest = s.browser.send("Page.getAppManifest")
+    app = json.loads(manifest.get("data") or "{}")
+    check(not manifest.get("errors") and app.get("display") == "fullscreen" and app.get("orientation") == "landscape",
+          f"the web app manifest: {manifest.get('errors')}, {app}")
+    icons = s.js("Promise.all([...document.querySelectorAll('link[rel~=icon]')].map(l => new Promise(done => {"
+                 " const i = new Image(); i.onload = () => done([i.naturalWidth, i.naturalHeight]);"
+                 " i.onerror = () => done(null); i.src = l.href; })))")
+    check(icons == [[32, 32], [192, 192]], f"the page's icons load as {icons}")
     size = s.js("(c => [c.width, c.height, c.getBoundingClientRect().width, c.getBoundingClientRect().height])"
                 "(document.querySelector('canvas'))")
     check(size == [WIDTH, HEIGHT, WIDTH, HEIGHT], f"the canvas is {size}, not the window's {WIDTH}x{HEIGHT}")
@@ -374,13 +421,329 @@ def gamepad(s):
     check(len(s.browser.console) == console, f"the page wrote to the console: {s.browser.console[console:]}")
 
 
+def mouse(s, kind, x, y, button="left"):
+    """A real mouse event at (X, Y) on the page: mousePressed, mouseReleased or mouseMoved."""
+    s.browser.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": button, "clickCount": 1})
+
+
+def click(s, x, y):
+    mouse(s, "mousePressed", x, y)
+    mouse(s, "mouseReleased", x, y)
+
+
+def tap(s, x, y):
+    s.browser.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+    s.browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+
+def held_click(s, x, y):
+    """The left button held a second on the start screen before its release makes the click: nothing
+    runs and nothing fires while it is held."""
+    mouse(s, "mousePressed", x, y)
+    time.sleep(1)
+    check(s.js("[orbellanWatch.frames, orbellan.started, orbellan.soundCount]") == [0, False, 0],
+          "the game ran or fired while the button was held on the start screen")
+    mouse(s, "mouseReleased", x, y)
+
+
+# Where the ship stands when a game starts.
+START_SHIP = [0, 0, 5]
+START_GESTURES = (("a key (Space)", lambda s: s.key("space")),
+                  ("a click, the left button held a second", lambda s: held_click(s, CENTRE_X, CENTRE_Y)),
+                  ("a tap", lambda s: tap(s, CENTRE_X, CENTRE_Y)))
+
+
+def start_screen(site, shots):
+    """The start screen waits: no frame, no shot before a key, a click or a tap, which the game never hears.
+
+    The gesture starts the game, gives it the keyboard and lets the sound out."""
+    for name, gesture in START_GESTURES:
+        s = Session(site, shots, start=False, scripts=(PADS,))
+        try:
+            s.wait("the start screen", lambda: s.js(START_SHOWN))
+            text = s.js("document.getElementById('start').innerText")
+            for words in ("ORBELLAN", "Click, tap or press a key to play", "hold the button to fire on while the keys steer"):
+                check(words in text, f"the start screen does not say {words!r}: {text!r}")
+            pad_shown = "!document.getElementById('pad-controls').hidden"
+            check(not s.js(pad_shown), "the pad's controls are shown with no pad seen")
+            s.js("orbellanPad.plug()")
+            check(s.js(pad_shown), "a pad plugged in, and the start screen does not show its controls")
+            s.js("orbellanPad.unplug()")
+            time.sleep(1)
+            before = s.js("[orbellanWatch.frames, orbellan.frames, orbellan.started, orbellan.soundCount, orbellan.ship]")
+            check(before == [0, 0, False, 0, None], f"before the gesture the game is {before}, not still and unstarted")
+            s.shot("start-screen")
+            # The mouse, which steers the ship in play, moves over the start screen: the game hears none of it.
+            for x, y in ((40, 40), (WIDTH - 40, HEIGHT - 40), (CENTRE_X, CENTRE_Y)):
+                mouse(s, "mouseMoved", x, y)
+            gesture(s)
+            s.wait("the game's first frame", lambda: s.js("orbellanWatch.frames") > 0)
+            check(s.js(f"!{START_SHOWN} && orbellan.started"), "the start screen stays after the gesture")
+            time.sleep(1)
+            heard = s.js("[orbellan.soundCount, orbellanWatch.sounds.length]")
+            check(heard == [0, 0], f"the gesture reached the game as a shot: {heard} sounds asked for and started")
+            check(s.js("orbellan.ship") == START_SHIP, f"the ship moved before the play to {s.js('orbellan.ship')}")
+            check(s.js("document.activeElement === document.getElementById('canvas')"),
+                  "the gesture did not give the canvas the keyboard")
+            s.wait("the gesture to let the sound out", lambda: s.js("Module.orbellanSound.context.state") == "running")
+            s.key("space")
+            s.wait("Space, once the game runs, to fire", lambda: s.js("orbellan.soundCount") > 0)
+            check(not s.errors(), f"the page reported errors: {s.errors()}")
+            step(f"{name}: nothing ran before it; the game started, heard none of it, the canvas has the "
+                 f"keyboard and the sound runs")
+        finally:
+            s.close()
+
+
+# Runs in the page before its scripts: reads every getter of window.orbellan every 10 ms from the moment
+# it exists, gathering what threw and what answered other than "not yet" before the game started.
+READS = """(() => {
+  const reads = (window.orbellanReads = {count: 0, thrown: [], early: []});
+  const SET_BEFORE_START = ["ready", "readyMs"];
+  setInterval(() => {
+    const o = window.orbellan;
+    if (!o) return;
+    reads.count++;
+    for (const key of Object.keys(o)) {
+      try {
+        const value = o[key];
+        if (!o.started && value && !SET_BEFORE_START.includes(key)) reads.early.push(key + "=" + JSON.stringify(value));
+      } catch (error) {
+        reads.thrown.push(key + ": " + error);
+      }
+    }
+  }, 10);
+})();"""
+# DevTools' Fast 3G: some 1.4 Mbit/s down, each request at least 562.5 ms in coming.
+FAST_3G = {"latency": 562.5, "downloadThroughput": 180000, "uploadThroughput": 84375}
+
+
+def loading(site, shots):
+    """On a slow link the page says it is loading at once, then how many of its megabytes have come.
+
+    Its getters (window.orbellan), read every 10 ms all along, never throw and answer "not yet" until the
+    game runs."""
+    s = Session(site, shots, start=False, network=FAST_3G, scripts=(READS,))
+    try:
+        s.wait("the start screen", lambda: s.js(START_SHOWN))
+        s.start()
+        time.sleep(1)
+        reads = s.js("orbellanReads")
+        check(not reads["thrown"] and not reads["early"] and reads["count"] > 100,
+              f"the getters read {reads['count']} times: thrown {reads['thrown'][:5]}, before the start "
+              f"{reads['early'][:5]}")
+        check(s.js("orbellan.frames > 0 && orbellan.ship !== null"), "the getters still answer \"not yet\" in play")
+        step(f"window.orbellan read {reads['count']} times every 10 ms through the load and the start: nothing "
+             "thrown, nothing but \"not yet\" before the start")
+        seen = s.js("orbellanSeen")
+        arrived = s.js("performance.getEntriesByType('navigation')[0].responseEnd")
+        check(seen["word"] is not None and seen["word"] - arrived <= 500,
+              f"the progress word showed {seen['word']} ms into the load, the page's HTML came at {arrived:.0f} ms")
+        numbers = [done for _, done in seen["numbers"]]
+        check(len(numbers) >= 5 and numbers == sorted(numbers) and numbers[-1] > numbers[0],
+              f"the megabytes done rose through {numbers}")
+        step(f"Fast 3G: the page's HTML came at {arrived:.0f} ms, the progress word showed "
+             f"{seen['word'] - arrived:.0f} ms later; the first number at {seen['numbers'][0][0]:.0f} ms, "
+             f"{len(numbers)} rising numbers up to {numbers[-1]} MB, the start screen at {s.js('orbellan.readyMs'):.0f} ms")
+    finally:
+        s.close()
+
+
+# Each way of failing to start: how, the file to name (whose arrival is the moment of failure), words the
+# sentence must have, and whether it offers to try again (only where reloading may help).
+FAILURES = (
+    ("orbellan.js answered 404", dict(broken={"orbellan.js": 404}), "orbellan.js", ("missing", "owner"), False),
+    ("orbellan.wasm answered 404", dict(broken={"orbellan.wasm": 404}), "orbellan.wasm", ("missing", "owner"), False),
+    ("orbellan.data answered 404", dict(broken={"orbellan.data": 404}), "orbellan.data", ("missing", "owner"), False),
+    ("orbellan.js answered with a web page", dict(broken={"orbellan.js": "page"}), "orbellan.js",
+     ("something other", "owner"), False),
+    ("orbellan.wasm answered with a web page", dict(broken={"orbellan.wasm": "page"}), "orbellan.wasm",
+     ("something other", "owner"), False),
+    ("orbellan.wasm never answered (the network gone)", dict(broken={"orbellan.wasm": "drop"}), "orbellan.wasm",
+     ("connection", "network"), True),
+    ("orbellan.data never answered (the network gone)", dict(broken={"orbellan.data": "drop"}), "orbellan.data",
+     ("connection", "network"), True),
+    ("the page opened as file://", dict(file=True), "file", ("served", "http.server"), False),
+    ("no WebGL", dict(flags=("--disable-webgl",)), "WebGL", ("hardware acceleration", "another browser"), False),
+    ("served with script-src 'self' alone", dict(headers={"Content-Security-Policy": "script-src 'self'"}),
+     "WebAssembly", ("security policy", "wasm-unsafe-eval"), False),
+)
+
+
+def failures(site, shots):
+    """Every way of failing to start is told within 2 s: what failed, what to do, no retry where it cannot help."""
+    for what, how, name, words, retry in FAILURES:
+        how = dict(how)
+        if how.pop("file", False):
+            how["url"] = "file://" + os.path.join(site, "index.html")
+        s = Session(site, shots, start=False, **how)
+        try:
+            s.wait("the page to say the game cannot start", lambda: s.js("orbellanSeen.notice"))
+            seen = s.js("orbellanSeen")
+            failed_at = s.js(f"(performance.getEntriesByName(new URL('{name}', location).href)[0] || "
+                             "{responseEnd: 0}).responseEnd")
+            late = seen["notice"] - failed_at
+            text = seen["noticeText"]
+            check(late <= 2000, f"{what}: the page said so {late:.0f} ms after the failure")
+            check(text.startswith("The game could not start") and name in text and all(w in text for w in words),
+                  f"{what}: the page says {text!r}")
+            offers = s.js("(b => b.getClientRects().length > 0 ? b.textContent : '')"
+                          "(document.getElementById('play-again'))")
+            check(bool(offers) == retry and "Play again" not in offers,
+                  f"{what}: the page offers {offers!r}")
+            check(not s.js(START_SHOWN) and s.js("orbellanWatch.frames") == 0, f"{what}: the game started anyway")
+            s.shot(name)
+            step(f"{what}: said in {late:.0f} ms, {'offering to try again' if retry else 'no button'}: {text}")
+        finally:
+            s.close()
+
+
+# The site's Content-Security-Policy, and whether the game plays under it.
+POLICIES = (("script-src 'self' 'wasm-unsafe-eval'", True), ("script-src 'none'", False))
+
+
+def security_policy(site, shots):
+    """The page needs no more than script-src 'self' 'wasm-unsafe-eval'; with no script, its HTML says why not."""
+    for policy, plays in POLICIES:
+        s = Session(site, shots, start=False, headers={"Content-Security-Policy": policy})
+        try:
+            if plays:
+                s.start()
+                s.wait("frames to follow one another", s.frames_move)
+                check(not s.errors(), f"under {policy} the page reported errors: {s.errors()}")
+                step(f"{policy}: the game plays, no error")
+            else:
+                said = "(e => e && e.getClientRects().length > 0 && getComputedStyle(e).visibility == 'visible'" \
+                       " ? e.innerText : '')(document.getElementById('nostart'))"
+                text = s.wait("the page's static words that it could not start", lambda: s.js(said))
+                check("could not start" in text and "wasm-unsafe-eval" in text, f"under {policy} the page says {text!r}")
+                s.shot("no-script")
+                step(f"{policy}: no script ran; the page says: {text}")
+        finally:
+            s.close()
+
+
+class Host:
+    """A game host's page on one port, the game's page in a frame from another (both on 127.0.0.1): taller
+    than the window, so that a key it is left would scroll it."""
+
+    FRAME = (0, 40, 640, 400)
+
+    def __init__(self, site, shots):
+        self.site = Session(site, shots, start=False, url="about:blank")
+        frame_url = self.site.url + "index.html"
+        x, y, w, h = self.FRAME
+        with open(os.path.join(shots, "host.html"), "w") as f:
+            f.write(f"""<!DOCTYPE html><html><head><title>A game host</title></head>
+<body style="margin:0; background:#fff"><p style="margin:0; height:{y}px">A game host's page</p>
+<iframe src="{frame_url}" allow="fullscreen" style="position:absolute; left:{x}px; top:{y}px; width:{w}px;
+ height:{h}px; border:0"></iframe><div style="height:5000px"></div></body></html>""")
+        self.server, url = serve.serve(shots)
+        self.origin = self.site.url.rstrip("/")
+        self.site.browser.open(url + "host.html")
+
+    def close(self):
+        self.site.close()
+        self.server.shutdown()
+        self.server.server_close()
+
+    def game(self, expression):
+        """The value of EXPRESSION in the game's frame; None while the frame has no page yet."""
+        contexts = [e["params"]["context"] for e in list(self.site.browser.events)
+                    if e.get("method") == "Runtime.executionContextCreated"]
+        ours = [c["id"] for c in contexts if c["origin"] == self.origin and c.get("auxData", {}).get("isDefault")]
+        if not ours:
+            return None
+        result = self.site.browser.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                                             "contextId": ours[-1]})
+        if "exceptionDetails" in result:
+            raise Failed(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def host_scroll(self):
+        return self.site.js("[scrollX, scrollY]")
+
+    def start(self):
+        """A click on the frame: the start screen's gesture."""
+        s = self.site
+        x, y, w, h = self.FRAME
+        s.wait("the start screen in the frame", lambda: self.game(START_SHOWN))
+        click(s, x + w // 2, y + h // 2)
+        s.wait("the game in the frame to draw", lambda: self.game("orbellanWatch.frames") > 0)
+
+
+def embed(site, shots):
+    """In a frame on another origin: a click gives the game the keys, which never scroll the host; Fullscreen works."""
+    host = Host(site, shots)
+    s = host.site
+    try:
+        host.start()
+        at = host.game("orbellan.ship")
+        s.key(*["Right"] * 10, *["Up"] * 10)
+        s.wait("20 arrows to move the ship", lambda: (lambda now: now[0] > at[0] and now[1] > at[1])(host.game("orbellan.ship")))
+        moved = host.game("orbellan.ship")
+        check(host.host_scroll() == [0, 0], f"the arrows scrolled the host to {host.host_scroll()}")
+        s.key(*["space"] * 20)
+        s.wait("20 Spaces to fire", lambda: host.game("orbellan.soundCount") > 0)
+        time.sleep(0.5)
+        shots_fired = host.game("orbellan.soundCount")
+        check(host.host_scroll() == [0, 0], f"Space scrolled the host to {host.host_scroll()}")
+        check(host.game("orbellanWatch.keys.every(k => k.kept)"), "a key in the frame was left to the browser")
+        step(f"a click on the frame, 20 arrows and 20 Spaces: ship from {at} to {moved}, {shots_fired} shots, "
+             f"host scroll {host.host_scroll()}")
+        button = host.game("(r => [r.x + r.width / 2, r.y + r.height / 2])"
+                           "(document.getElementById('fullscreen').getBoundingClientRect())")
+        click(s, host.FRAME[0] + button[0], host.FRAME[1] + button[1])
+        s.wait("the frame to go full screen", lambda: host.game("document.fullscreenElement !== null"))
+        s.js("document.exitFullscreen()")
+        step("the Fullscreen button in a frame that allows it: full screen")
+    finally:
+        host.close()
+
+
+def keyboard_lost(site, shots):
+    """The page loses the keyboard during play: the game pauses, and stays paused when it comes back, until p.
+
+    The keyboard is taken away for real: the host's page around the game's frame is clicked (a headless
+    browser's one window never loses the focus itself)."""
+    host = Host(site, shots)
+    s = host.site
+    try:
+        host.start()
+        check(not host.game("orbellan.paused"), "the game starts paused")
+        x, y, w, h = host.FRAME
+        play = s.shot("play")
+        click(s, 700, 500)
+        s.wait("the game to pause once its frame lost the keyboard", lambda: host.game("orbellan.paused"))
+        s.wait("the pause screen's text", lambda: picture.new(play, s.shot("paused"), "white", (x, y, x + w, y + h))[0] >= 1500)
+        frames = host.game("orbellan.frames")
+        time.sleep(0.5)
+        check(host.game("orbellan.frames") == frames, "frames are drawn while the game is paused")
+        step("the host's page clicked: the game paused, its pause screen shown")
+        click(s, x + w // 2, y + h // 2)
+        s.wait("the frame to have the keyboard again", lambda: host.game("document.hasFocus()"))
+        time.sleep(1)
+        check(host.game("orbellan.paused"), "the game resumed by itself when its frame got the keyboard back")
+        check(host.game("orbellan.frames") == frames, "frames were drawn after the keyboard came back")
+        step("the frame clicked again: still paused a second later")
+        s.key("p")
+        s.wait("p to resume the game", lambda: not host.game("orbellan.paused"))
+        s.wait("frames to be drawn again", lambda: host.game("orbellan.frames") > frames)
+        step("p: the game plays on")
+    finally:
+        host.close()
+
+
 # One step of the ship per key press, in world units; a held key repeats first after the delay, then at
 # the interval, as X and the pads repeat it.
 SHIP_STEP = 0.25
 REPEAT_DELAY_MS = 660
 REPEAT_INTERVAL_MS = 40
 
-SCENARIOS = [frames, arrows, fire, pause, new_game, keys_kept, escape, resize, missing_texture, gamepad]
+SCENARIOS = [frames, arrows, fire, pause, new_game, keys_kept, escape, resize, missing_texture, gamepad,
+             start_screen, loading, failures, security_policy, embed, keyboard_lost]
+# The scenarios that make their own browsers.
+OWN_SESSIONS = {missing_texture, start_screen, loading, failures, security_policy, embed, keyboard_lost}
 # Scripts a scenario's page runs before its own, after the watch.
 PAGE_SCRIPTS = {gamepad: (PADS,)}
 
@@ -391,7 +754,7 @@ def run(scenario, site, shots):
     print(f"web e2e: {scenario.__name__}: {scenario.__doc__.splitlines()[0]}", flush=True)
     ok = False
     try:
-        if scenario is missing_texture:
+        if scenario in OWN_SESSIONS:
             scenario(site, shots)
         else:
             s = Session(site, shots, scripts=PAGE_SCRIPTS.get(scenario, ()))
