@@ -87,7 +87,9 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void*)
     return EM_FALSE;
 }
 
-// A hidden tab is a hidden window: the frame callback stops until the tab is seen again.
+// A hidden tab is a hidden window: the browser stops the frame callback, and any frame it still delivers
+// (one already on its way, a browser of its own mind) passes without the game. The main loop itself is
+// never paused: Emscripten counts a paused loop's next frame as the loop's end, and would end the game.
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*)
 {
     if (event->hidden == hidden)
@@ -95,13 +97,9 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*)
     hidden = event->hidden;
     if (callbacks.windowStatus != nullptr)
         callbacks.windowStatus(hidden ? GLUT_HIDDEN : GLUT_FULLY_RETAINED);
-    if (hidden) {
-        emscripten_pause_main_loop();
-    } else {
-        // What was drawn before is still there, but a window shown again is drawn again, as on the desktop.
+    // What was drawn before is still there, but a window shown again is drawn again, as on the desktop.
+    if (!hidden)
         redisplayPending = true;
-        emscripten_resume_main_loop();
-    }
     return EM_FALSE;
 }
 
@@ -217,9 +215,12 @@ EM_JS(void, tellFirstFrame, (), {
         Module.onFirstFrame();
 });
 
-// One pass of GLUT's main loop: the window's new size, the frame asked for, then idle.
+// One pass of GLUT's main loop: the window's new size, the frame asked for, then idle. None while the
+// page is hidden.
 void mainLoopPass()
 {
+    if (hidden)
+        return;
     if (reshapePending) {
         reshapePending = false;
         if (callbacks.reshape != nullptr)
@@ -227,7 +228,7 @@ void mainLoopPass()
         else
             glViewport(0, 0, width, height);
     }
-    if (redisplayPending && !hidden && callbacks.display != nullptr) {
+    if (redisplayPending && callbacks.display != nullptr) {
         redisplayPending = false;
         callbacks.display();
         if (++framesDrawn == 1)

@@ -374,13 +374,70 @@ def gamepad(s):
     check(len(s.browser.console) == console, f"the page wrote to the console: {s.browser.console[console:]}")
 
 
+# What the page shows in words over the game (hidden elements have no innerText).
+PAGE_WORDS = "document.body.innerText"
+
+
+def words(s, *found):
+    """The line of the page's words with one of FOUND in it, or None."""
+    return next((line for line in s.js(PAGE_WORDS).splitlines() if any(f in line for f in found)), None)
+
+
+# Ways a page is hidden and shown, and frames delivered, in any order: run in the page, with the page's
+# visibility overridden to send a visibilitychange of our own (frame() waits for the next browser frame).
+HIDINGS = {
+    "hidden, a frame, shown": "hide(); await frame(); show();",
+    "hidden and shown at once, then a frame": "hide(); show(); await frame();",
+    "hidden from inside a frame, shown from the next": "await frame(); hide(); await frame(); show();",
+    "hidden twice, a frame, shown twice": "hide(); hide(); await frame(); show(); show();",
+}
+HIDING_SETUP = """
+(() => {
+  let hidden = false;
+  Object.defineProperty(document, "hidden", {configurable: true, get: () => hidden});
+  Object.defineProperty(document, "visibilityState", {configurable: true, get: () => hidden ? "hidden" : "visible"});
+  const tell = (value) => { hidden = value; document.dispatchEvent(new Event("visibilitychange")); };
+  window.hide = () => tell(true);
+  window.show = () => tell(false);
+  window.frame = () => new Promise(requestAnimationFrame);
+  return true;
+})()
+"""
+HIDING_ROUNDS = 20
+
+
+def hiding(s):
+    """Hiding and showing the page never ends the game, whatever the order of frames and events."""
+    def still_playing(what):
+        check(s.js("orbellan.exitStatus === null") and not words(s, "ended"), f"{words(s, 'ended')!r} {what}")
+
+    s.wait("frames to follow one another", s.frames_move)
+    s.js(HIDING_SETUP)
+    for what, sequence in HIDINGS.items():
+        for round in range(HIDING_ROUNDS):
+            s.js(f"(async () => {{ {sequence} await frame(); await frame(); return true; }})()")
+            still_playing(f"after {round + 1} x {what}")
+        step(f"{HIDING_ROUNDS} x {what}: the game plays on")
+    # The browser freezes the page and wakes it; then a screenshot and a resize, as a tab brought back.
+    # (Headless, a page woken gets its frames only as something asks for a picture: last, then.)
+    sizes = ((640, 480), (WIDTH, HEIGHT))
+    for round in range(HIDING_ROUNDS):
+        s.browser.send("Page.setWebLifecycleState", {"state": "frozen"})
+        s.browser.send("Page.setWebLifecycleState", {"state": "active"})
+        s.shot("woken")
+        s.browser.resize(*sizes[round % 2])
+        still_playing(f"after {round + 1} freezes")
+    step(f"{HIDING_ROUNDS} x frozen, active, a screenshot and a resize: the game plays on")
+    s.wait("frames to follow one another", s.frames_move)
+
+
 # One step of the ship per key press, in world units; a held key repeats first after the delay, then at
 # the interval, as X and the pads repeat it.
 SHIP_STEP = 0.25
 REPEAT_DELAY_MS = 660
 REPEAT_INTERVAL_MS = 40
 
-SCENARIOS = [frames, arrows, fire, pause, new_game, keys_kept, escape, resize, missing_texture, gamepad]
+SCENARIOS = [frames, arrows, fire, pause, new_game, keys_kept, escape, resize, missing_texture, gamepad, hiding]
 # Scripts a scenario's page runs before its own, after the watch.
 PAGE_SCRIPTS = {gamepad: (PADS,)}
 
