@@ -33,6 +33,10 @@ bool windowMade = false;
 bool redisplayPending = false;
 bool reshapePending = false;
 bool hidden = false;
+// The canvas's size, the page's in CSS pixels; and the window's, the drawing buffer the browser gives it,
+// which is smaller where the page is larger than the GPU draws.
+int canvasWidth = 0;
+int canvasHeight = 0;
 int width = 0;
 int height = 0;
 int mouseX = 0;
@@ -65,20 +69,38 @@ void pageSize(int& pageWidth, int& pageHeight)
     pageHeight = cssHeight >= 1 ? static_cast<int>(cssHeight) : 1;
 }
 
+// The window is the drawing buffer the browser actually gives the canvas: the canvas's size, or less
+// where that is beyond the GPU's limit (a large screen, a phone), the browser then scaling the picture up.
+// Before the context is made there is no buffer to measure: the canvas's size stands in.
+void takeDrawingBufferSize()
+{
+    int bufferWidth = 0, bufferHeight = 0;
+    if (emscripten_webgl_get_drawing_buffer_size(context, &bufferWidth, &bufferHeight) != EMSCRIPTEN_RESULT_SUCCESS ||
+        bufferWidth < 1 || bufferHeight < 1) {
+        if (width > 0)
+            return;
+        bufferWidth = canvasWidth;
+        bufferHeight = canvasHeight;
+    }
+    width = bufferWidth;
+    height = bufferHeight;
+    // A resized canvas loses its picture, as a resized window does: it gets a frame at once.
+    reshapePending = true;
+    redisplayPending = true;
+}
+
 // One canvas pixel a CSS pixel: a high-density screen is drawn at the page's size and scaled, as a desktop
 // window of that size would be, and the frame costs what it costs on the desktop.
 void fitCanvasToPage()
 {
     int pageWidth = 0, pageHeight = 0;
     pageSize(pageWidth, pageHeight);
-    if (pageWidth == width && pageHeight == height)
+    if (pageWidth == canvasWidth && pageHeight == canvasHeight)
         return;
-    width = pageWidth;
-    height = pageHeight;
-    emscripten_set_canvas_element_size(CANVAS, width, height);
-    // A resized canvas loses its picture, as a resized window does: it gets a frame at once.
-    reshapePending = true;
-    redisplayPending = true;
+    canvasWidth = pageWidth;
+    canvasHeight = pageHeight;
+    emscripten_set_canvas_element_size(CANVAS, canvasWidth, canvasHeight);
+    takeDrawingBufferSize();
 }
 
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void*)

@@ -17,6 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # The source tree gets no compiled copies of the modules below.
 sys.dont_write_bytecode = True
 sys.path.insert(0, HERE)
+import base64  # noqa: E402
 import browser  # noqa: E402
 import picture  # noqa: E402
 import serve  # noqa: E402
@@ -376,6 +377,7 @@ def gamepad(s):
 
 # What the page shows in words over the game (hidden elements have no innerText).
 PAGE_WORDS = "document.body.innerText"
+CANVAS = "document.querySelector('canvas')"
 
 
 def words(s, *found):
@@ -431,13 +433,53 @@ def hiding(s):
     s.wait("frames to follow one another", s.frames_move)
 
 
+def large_page(s):
+    """A page larger than the drawing buffer the browser gives: the window is the buffer, the HUD whole.
+
+    What a page of 8000 x 8000 shows, at a fifth of its size, is what a page of 1600 x 1600 shows: the
+    scene in the middle, the HUD's bars and lines in the same places."""
+    webgl = f"{CANVAS}.getContext('webgl')"
+
+    def page(side, scale):
+        s.browser.send("Emulation.setDeviceMetricsOverride", {"width": side, "height": side, "deviceScaleFactor": 1,
+                                                              "mobile": False})
+        s.wait(f"the canvas to be {side}x{side}", lambda: s.js(f"[{CANVAS}.width, {CANVAS}.height]") == [side, side])
+        buffer = s.js(f"(g => [g.drawingBufferWidth, g.drawingBufferHeight])({webgl})")
+        s.wait(f"the viewport to be the drawing buffer, {buffer}",
+               lambda: s.js(f"(g => Array.from(g.getParameter(g.VIEWPORT)))({webgl})") == [0, 0, *buffer])
+        s.wait("frames to follow one another", s.frames_move)
+        s.count += 1
+        path = os.path.join(s.shots, f"{s.count:03d}-page-{side}.png")
+        data = s.browser.send("Page.captureScreenshot", {"format": "png", "clip": {
+            "x": 0, "y": 0, "width": side, "height": side, "scale": scale}})["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+        step(f"a {side}x{side} page: a drawing buffer of {buffer[0]}x{buffer[1]}, the viewport the same")
+        return picture.Picture(path)
+
+    small = page(1600, 1)
+    large = page(8000, 0.2)
+    glow = picture.largest(large, "glow", large.everything())
+    check(glow[0] > 0 and abs(glow[1] - 800) <= 16 and abs(glow[2] - 800) <= 16,
+          f"the ship's glow is at ({glow[1]:.0f}, {glow[2]:.0f}), not the middle of the page")
+    # The bars are drawn in the scene's own units, and scale with it; a line of text starts at its raster
+    # position, which scales, though its letters keep their size in pixels: its left end and its baseline.
+    for what, kind, region, ends in (("the energy bar", "magenta", (0, 800, 1600, 1600), (3, 4, 5, 6)),
+                                     ("the difficulty line", "green", (0, 0, 1600, 800), (3, 6))):
+        expected, seen = picture.blob(small, kind, region), picture.blob(large, kind, region)
+        check(expected[0] > 0 and seen[0] > 0 and all(abs(expected[i] - seen[i]) <= 3 for i in ends),
+              f"{what} is at {seen[3:]} on the large page, not at {expected[3:]}")
+        step(f"{what} at {[int(seen[i]) for i in ends]} (on the 1600 page {[int(expected[i]) for i in ends]})")
+
+
 # One step of the ship per key press, in world units; a held key repeats first after the delay, then at
 # the interval, as X and the pads repeat it.
 SHIP_STEP = 0.25
 REPEAT_DELAY_MS = 660
 REPEAT_INTERVAL_MS = 40
 
-SCENARIOS = [frames, arrows, fire, pause, new_game, keys_kept, escape, resize, missing_texture, gamepad, hiding]
+SCENARIOS = [frames, arrows, fire, pause, new_game, keys_kept, escape, resize, missing_texture, gamepad, hiding,
+             large_page]
 # Scripts a scenario's page runs before its own, after the watch.
 PAGE_SCRIPTS = {gamepad: (PADS,)}
 
