@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/web/interruption.h"
+
 namespace {
 
 constexpr const char* CANVAS = "#canvas";
@@ -33,6 +35,7 @@ bool windowMade = false;
 bool redisplayPending = false;
 bool reshapePending = false;
 bool hidden = false;
+bool pictureLost = false;
 // The canvas's size, the page's in CSS pixels; and the window's, the drawing buffer the browser gives it,
 // which is smaller where the page is larger than the GPU draws.
 int canvasWidth = 0;
@@ -71,7 +74,7 @@ void pageSize(int& pageWidth, int& pageHeight)
 
 // The window is the drawing buffer the browser actually gives the canvas: the canvas's size, or less
 // where that is beyond the GPU's limit (a large screen, a phone), the browser then scaling the picture up.
-// Before the context is made there is no buffer to measure: the canvas's size stands in.
+// A lost context has no buffer to measure: the window keeps its size until the context is back.
 void takeDrawingBufferSize()
 {
     int bufferWidth = 0, bufferHeight = 0;
@@ -122,6 +125,37 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*)
     // What was drawn before is still there, but a window shown again is drawn again, as on the desktop.
     if (!hidden)
         redisplayPending = true;
+    return EM_FALSE;
+}
+
+// The page says the picture is lost and coming back, or is back.
+EM_JS(void, tellPictureLost, (int lost), {
+    var tell = lost ? Module.onPictureLost : Module.onPictureBack;
+    if (tell)
+        tell();
+});
+
+// The GPU took the context away: the game pauses, as p pauses it, and draws nothing until it is back. The
+// loss is taken (its default prevented), or the browser would never give the context back.
+EM_BOOL onContextLost(int, const void*, void*)
+{
+    pictureLost = true;
+    orbGlContextLost();
+    interruptPlay();
+    tellPictureLost(1);
+    return EM_TRUE;
+}
+
+// The context is back, empty: the GL layer makes again what it had made, and the window, measured again,
+// is drawn again at once, the game still paused until the player resumes it.
+EM_BOOL onContextRestored(int, const void*, void*)
+{
+    pictureLost = false;
+    orbGlContextRestored();
+    takeDrawingBufferSize();
+    reshapePending = true;
+    redisplayPending = true;
+    tellPictureLost(0);
     return EM_FALSE;
 }
 
@@ -238,7 +272,7 @@ EM_JS(void, tellFirstFrame, (), {
 });
 
 // One pass of GLUT's main loop: the window's new size, the frame asked for, then idle. None while the
-// page is hidden.
+// page is hidden; while the picture is lost, no frame, and the game stays paused.
 void mainLoopPass()
 {
     if (hidden)
@@ -250,7 +284,9 @@ void mainLoopPass()
         else
             glViewport(0, 0, width, height);
     }
-    if (redisplayPending && callbacks.display != nullptr) {
+    if (pictureLost)
+        interruptPlay();
+    if (redisplayPending && !pictureLost && callbacks.display != nullptr) {
         redisplayPending = false;
         callbacks.display();
         if (++framesDrawn == 1)
@@ -331,6 +367,8 @@ int glutCreateWindow(const char* title)
         hidden = visibility.hidden;
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    emscripten_set_webglcontextlost_callback(CANVAS, nullptr, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(CANVAS, nullptr, EM_FALSE, onContextRestored);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKeyDown);
     emscripten_set_mousedown_callback(CANVAS, nullptr, EM_FALSE, onMouseButton);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onMouseButton);

@@ -19,6 +19,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, HERE)
 import base64  # noqa: E402
 import browser  # noqa: E402
+import compare_pictures  # noqa: E402
 import picture  # noqa: E402
 import serve  # noqa: E402
 
@@ -380,9 +381,74 @@ PAGE_WORDS = "document.body.innerText"
 CANVAS = "document.querySelector('canvas')"
 
 
+def canvas_pictures(s, name, expression):
+    """The canvas's drawing buffer as pictures, from an expression giving a list of PNG data URLs."""
+    pictures = []
+    for url in s.js(expression):
+        s.count += 1
+        path = os.path.join(s.shots, f"{s.count:03d}-{name}.png")
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(url.split(",", 1)[1]))
+        pictures.append(picture.Picture(path))
+    return pictures
+
+
 def words(s, *found):
     """The line of the page's words with one of FOUND in it, or None."""
     return next((line for line in s.js(PAGE_WORDS).splitlines() if any(f in line for f in found)), None)
+
+
+def picture_lost(s):
+    """A lost WebGL context pauses the game under the page's word; given back, the game draws as before.
+
+    The loss and its end are WEBGL_lose_context's, as the browser's own on a GPU reset; a loss that lasts
+    gets the page's word to reload."""
+    s.wait("frames to follow one another", s.frames_move)
+    s.js(f"window.loser = {CANVAS}.getContext('webgl').getExtension('WEBGL_lose_context'), true")
+    # The last frame drawn before the loss, read in the same task as the loss: no frame comes between.
+    before, = canvas_pictures(s, "before-loss", f"(url => (loser.loseContext(), [url]))({CANVAS}.toDataURL())")
+    s.wait("the page's word that the picture was lost", lambda: words(s, "picture was lost"))
+    s.wait("the game to pause", lambda: s.js("orbellan.paused"))
+    frames = s.js("orbellanWatch.frames")
+    time.sleep(1)
+    check(s.js("orbellanWatch.frames") == frames, "frames were drawn on the lost context")
+    step(f"lost: the page says {words(s, 'picture')!r}, the game paused, no frame drawn in a second")
+
+    # Given back: the time from restoreContext to the first frame drawn again, as the page sees it.
+    back_ms = s.js("new Promise(done => { const frames = orbellanWatch.frames, start = performance.now();"
+                   " loser.restoreContext(); (function poll() { if (orbellanWatch.frames > frames)"
+                   " done(performance.now() - start); else setTimeout(poll, 1); })(); })")
+    s.wait("the page's word to go", lambda: not words(s, "picture"))
+    paused = s.shot("restored-paused")
+    check(s.js("orbellan.paused"), "the game resumed by itself when the picture came back")
+    check(picture.blob(paused, "magenta", (0, HEIGHT * 3 // 4, WIDTH, HEIGHT))[0] > 200,
+          "the picture given back has no HUD")
+    check(picture.blob(paused, "white", HELP_TEXT)[0] >= 1500, "the picture given back has no pause text")
+    step(f"restored: a frame drawn {back_ms:.0f} ms after restoreContext, the HUD and the pause text over it,"
+         " the game still paused")
+
+    s.key("p")
+    s.wait("p to resume the game", lambda: not s.js("orbellan.paused"))
+    # The ships' glows flicker, their colours swapped from one frame to the next: of two frames in a row,
+    # one flickers as the frame before the loss did.
+    after = canvas_pictures(s, "after-resume", "new Promise(done => { const shots = []; let last = orbellanWatch.frames;"
+                            " (function poll() { const now = orbellanWatch.frames;"
+                            f" if (now == last + 1) shots.push({CANVAS}.toDataURL()); else if (now > last) shots.length = 0;"
+                            " last = now; if (shots.length == 2) done(shots); else setTimeout(poll, 1); })(); })")
+    off, worst = min(compare_pictures.off_blocks(before, a) for a in after)
+    step(f"resumed: {off} blocks of {compare_pictures.BLOCK}x{compare_pictures.BLOCK} off by more than"
+         f" {compare_pictures.BLOCK_TOLERANCE} from the frame before the loss (largest difference {worst:.0f})")
+    check(off <= compare_pictures.OFF_BLOCKS, f"the picture given back differs from the one before the loss")
+    at = s.wait("the ship to show", s.ship)
+    s.key("Right", "Right", "Right", "Right")
+    s.wait("4 x Right to move the ship", lambda: (lambda now: now and now[0] - at[0] >= 55)(s.ship()))
+    step("keys act: 4 x Right moved the ship")
+
+    s.js("loser.loseContext(), true")
+    start = time.monotonic()
+    s.wait("the page's word to reload", lambda: words(s, "reload"))
+    step(f"not given back: {time.monotonic() - start:.1f} s later the page says {words(s, 'reload')!r}")
+    check(s.js("orbellan.paused && orbellan.exitStatus === null"), "the game is not paused, or it ended")
 
 
 # Ways a page is hidden and shown, and frames delivered, in any order: run in the page, with the page's
@@ -478,8 +544,8 @@ SHIP_STEP = 0.25
 REPEAT_DELAY_MS = 660
 REPEAT_INTERVAL_MS = 40
 
-SCENARIOS = [frames, arrows, fire, pause, new_game, keys_kept, escape, resize, missing_texture, gamepad, hiding,
-             large_page]
+SCENARIOS = [frames, arrows, fire, pause, new_game, keys_kept, escape, resize, missing_texture, gamepad, picture_lost,
+             hiding, large_page]
 # Scripts a scenario's page runs before its own, after the watch.
 PAGE_SCRIPTS = {gamepad: (PADS,)}
 
