@@ -427,14 +427,17 @@ def picture_lost(s):
     step(f"restored: a frame drawn {back_ms:.0f} ms after restoreContext, the HUD and the pause text over it,"
          " the game still paused")
 
+    # The ships' glows flicker, their colours swapped from one frame to the next: of the first two frames
+    # after the resume, one flickers as the frame before the loss did. (While paused, the pause text is
+    # written every pass, and counts as a frame drawn: the frames are counted from the resume on.)
+    s.js("window.resumed = new Promise(done => { const shots = []; let last = -1; (function poll() {"
+         " const now = orbellanWatch.frames; if (last < 0) { if (!orbellan.paused) last = now; }"
+         f" else if (now == last + 1) {{ shots.push({CANVAS}.toDataURL()); last = now; }}"
+         " else if (now > last) { shots.length = 0; last = now; }"
+         " if (shots.length == 2) done(shots); else setTimeout(poll, 1); })(); }), true")
     s.key("p")
-    s.wait("p to resume the game", lambda: not s.js("orbellan.paused"))
-    # The ships' glows flicker, their colours swapped from one frame to the next: of two frames in a row,
-    # one flickers as the frame before the loss did.
-    after = canvas_pictures(s, "after-resume", "new Promise(done => { const shots = []; let last = orbellanWatch.frames;"
-                            " (function poll() { const now = orbellanWatch.frames;"
-                            f" if (now == last + 1) shots.push({CANVAS}.toDataURL()); else if (now > last) shots.length = 0;"
-                            " last = now; if (shots.length == 2) done(shots); else setTimeout(poll, 1); })(); })")
+    after = canvas_pictures(s, "after-resume", "resumed")
+    check(not s.js("orbellan.paused"), "p did not resume the game")
     off, worst = min(compare_pictures.off_blocks(before, a) for a in after)
     step(f"resumed: {off} blocks of {compare_pictures.BLOCK}x{compare_pictures.BLOCK} off by more than"
          f" {compare_pictures.BLOCK_TOLERANCE} from the frame before the loss (largest difference {worst:.0f})")
