@@ -232,11 +232,14 @@ int glutButton(unsigned short button)
     }
 }
 
-// The canvas stands at the page's top left corner, so a point on the page is the same point on the canvas.
+// The canvas stands at the page's top left corner, so a point on the page is the same point on the canvas;
+// in the window's pixels, which are fewer where the drawing buffer is smaller than the canvas.
 void notePointer(const EmscriptenMouseEvent* event)
 {
-    mouseX = static_cast<int>(event->clientX);
-    mouseY = static_cast<int>(event->clientY);
+    const double toWindowX = canvasWidth > 0 ? double(width) / canvasWidth : 1;
+    const double toWindowY = canvasHeight > 0 ? double(height) / canvasHeight : 1;
+    mouseX = static_cast<int>(event->clientX * toWindowX);
+    mouseY = static_cast<int>(event->clientY * toWindowY);
 }
 
 EM_BOOL onMouseButton(int eventType, const EmscriptenMouseEvent* event, void*)
