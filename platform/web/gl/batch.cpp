@@ -993,6 +993,9 @@ void orbGlContextRestored()
     // Never drawn before the loss: the first draw makes everything, as at the start.
     if (programCount == 0)
         return;
+    // What was gathered while the context was lost belongs to frames never shown.
+    vertexCount = 0;
+    indexCount = 0;
     remakePrograms();
     makeShared();
     gl.ready = true;
