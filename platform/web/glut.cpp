@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/web/interruption.h"
+
 namespace {
 
 constexpr const char* CANVAS = "#canvas";
@@ -33,6 +35,11 @@ bool windowMade = false;
 bool redisplayPending = false;
 bool reshapePending = false;
 bool hidden = false;
+bool pictureLost = false;
+// The canvas's size, the page's in CSS pixels; and the window's, the drawing buffer the browser gives it,
+// which is smaller where the page is larger than the GPU draws.
+int canvasWidth = 0;
+int canvasHeight = 0;
 int width = 0;
 int height = 0;
 int mouseX = 0;
@@ -68,20 +75,38 @@ void pageSize(int& pageWidth, int& pageHeight)
     pageHeight = cssHeight >= 1 ? static_cast<int>(cssHeight) : 1;
 }
 
+// The window is the drawing buffer the browser actually gives the canvas: the canvas's size, or less
+// where that is beyond the GPU's limit (a large screen, a phone), the browser then scaling the picture up.
+// A lost context has no buffer to measure: the window keeps its size until the context is back.
+void takeDrawingBufferSize()
+{
+    int bufferWidth = 0, bufferHeight = 0;
+    if (emscripten_webgl_get_drawing_buffer_size(context, &bufferWidth, &bufferHeight) != EMSCRIPTEN_RESULT_SUCCESS ||
+        bufferWidth < 1 || bufferHeight < 1) {
+        if (width > 0)
+            return;
+        bufferWidth = canvasWidth;
+        bufferHeight = canvasHeight;
+    }
+    width = bufferWidth;
+    height = bufferHeight;
+    // A resized canvas loses its picture, as a resized window does: it gets a frame at once.
+    reshapePending = true;
+    redisplayPending = true;
+}
+
 // One canvas pixel a CSS pixel: a high-density screen is drawn at the page's size and scaled, as a desktop
 // window of that size would be, and the frame costs what it costs on the desktop.
 void fitCanvasToPage()
 {
     int pageWidth = 0, pageHeight = 0;
     pageSize(pageWidth, pageHeight);
-    if (pageWidth == width && pageHeight == height)
+    if (pageWidth == canvasWidth && pageHeight == canvasHeight)
         return;
-    width = pageWidth;
-    height = pageHeight;
-    emscripten_set_canvas_element_size(CANVAS, width, height);
-    // A resized canvas loses its picture, as a resized window does: it gets a frame at once.
-    reshapePending = true;
-    redisplayPending = true;
+    canvasWidth = pageWidth;
+    canvasHeight = pageHeight;
+    emscripten_set_canvas_element_size(CANVAS, canvasWidth, canvasHeight);
+    takeDrawingBufferSize();
 }
 
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void*)
@@ -90,7 +115,9 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void*)
     return EM_FALSE;
 }
 
-// A hidden tab is a hidden window: the frame callback stops until the tab is seen again.
+// A hidden tab is a hidden window: the browser stops the frame callback, and any frame it still delivers
+// (one already on its way, a browser of its own mind) passes without the game. The main loop itself is
+// never paused: Emscripten counts a paused loop's next frame as the loop's end, and would end the game.
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*)
 {
     if (event->hidden == hidden)
@@ -98,13 +125,40 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*)
     hidden = event->hidden;
     if (callbacks.windowStatus != nullptr)
         callbacks.windowStatus(hidden ? GLUT_HIDDEN : GLUT_FULLY_RETAINED);
-    if (hidden) {
-        emscripten_pause_main_loop();
-    } else {
-        // What was drawn before is still there, but a window shown again is drawn again, as on the desktop.
+    // What was drawn before is still there, but a window shown again is drawn again, as on the desktop.
+    if (!hidden)
         redisplayPending = true;
-        emscripten_resume_main_loop();
-    }
+    return EM_FALSE;
+}
+
+// The page says the picture is lost and coming back, or is back.
+EM_JS(void, tellPictureLost, (int lost), {
+    var tell = lost ? Module.onPictureLost : Module.onPictureBack;
+    if (tell)
+        tell();
+});
+
+// The GPU took the context away: the game pauses, as p pauses it, and draws nothing until it is back. The
+// loss is taken (its default prevented), or the browser would never give the context back.
+EM_BOOL onContextLost(int, const void*, void*)
+{
+    pictureLost = true;
+    orbGlContextLost();
+    interruptPlay();
+    tellPictureLost(1);
+    return EM_TRUE;
+}
+
+// The context is back, empty: the GL layer makes again what it had made, and the window, measured again,
+// is drawn again at once, the game still paused until the player resumes it.
+EM_BOOL onContextRestored(int, const void*, void*)
+{
+    pictureLost = false;
+    orbGlContextRestored();
+    takeDrawingBufferSize();
+    reshapePending = true;
+    redisplayPending = true;
+    tellPictureLost(0);
     return EM_FALSE;
 }
 
@@ -181,11 +235,14 @@ int glutButton(unsigned short button)
     }
 }
 
-// The canvas stands at the page's top left corner, so a point on the page is the same point on the canvas.
+// The canvas stands at the page's top left corner, so a point on the page is the same point on the canvas;
+// in the window's pixels, which are fewer where the drawing buffer is smaller than the canvas.
 void notePointer(const EmscriptenMouseEvent* event)
 {
-    mouseX = static_cast<int>(event->clientX);
-    mouseY = static_cast<int>(event->clientY);
+    const double toWindowX = canvasWidth > 0 ? double(width) / canvasWidth : 1;
+    const double toWindowY = canvasHeight > 0 ? double(height) / canvasHeight : 1;
+    mouseX = static_cast<int>(event->clientX * toWindowX);
+    mouseY = static_cast<int>(event->clientY * toWindowY);
 }
 
 EM_BOOL onMouseButton(int eventType, const EmscriptenMouseEvent* event, void*)
@@ -221,10 +278,12 @@ EM_JS(void, tellFirstFrame, (), {
         Module.onFirstFrame();
 });
 
-// One pass of GLUT's main loop: the window's new size, the frame asked for, then idle.
+// One pass of GLUT's main loop: the window's new size, the frame asked for, then idle. None while the
+// page holds the game's frames (its start screen) or is hidden; while the picture is lost, no frame, and
+// the game stays paused.
 void mainLoopPass()
 {
-    if (framesHeld)
+    if (framesHeld || hidden)
         return;
     if (reshapePending) {
         reshapePending = false;
@@ -233,7 +292,9 @@ void mainLoopPass()
         else
             glViewport(0, 0, width, height);
     }
-    if (redisplayPending && !hidden && callbacks.display != nullptr) {
+    if (pictureLost)
+        interruptPlay();
+    if (redisplayPending && !pictureLost && callbacks.display != nullptr) {
         redisplayPending = false;
         callbacks.display();
         if (++framesDrawn == 1)
@@ -320,6 +381,8 @@ int glutCreateWindow(const char* title)
         hidden = visibility.hidden;
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    emscripten_set_webglcontextlost_callback(CANVAS, nullptr, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(CANVAS, nullptr, EM_FALSE, onContextRestored);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKeyDown);
     emscripten_set_mousedown_callback(CANVAS, nullptr, EM_FALSE, onMouseButton);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onMouseButton);

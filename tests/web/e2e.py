@@ -18,7 +18,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # The source tree gets no compiled copies of the modules below.
 sys.dont_write_bytecode = True
 sys.path.insert(0, HERE)
+import base64  # noqa: E402
 import browser  # noqa: E402
+import compare_pictures  # noqa: E402
 import picture  # noqa: E402
 import serve  # noqa: E402
 
@@ -734,6 +736,171 @@ def keyboard_lost(site, shots):
         host.close()
 
 
+# What the page shows in words over the game (hidden elements have no innerText).
+PAGE_WORDS = "document.body.innerText"
+CANVAS = "document.querySelector('canvas')"
+
+
+def canvas_pictures(s, name, expression):
+    """The canvas's drawing buffer as pictures, from an expression giving a list of PNG data URLs."""
+    pictures = []
+    for url in s.js(expression):
+        s.count += 1
+        path = os.path.join(s.shots, f"{s.count:03d}-{name}.png")
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(url.split(",", 1)[1]))
+        pictures.append(picture.Picture(path))
+    return pictures
+
+
+def words(s, *found):
+    """The line of the page's words with one of FOUND in it, or None."""
+    return next((line for line in s.js(PAGE_WORDS).splitlines() if any(f in line for f in found)), None)
+
+
+def picture_lost(s):
+    """A lost WebGL context pauses the game under the page's word; given back, the game draws as before.
+
+    The loss and its end are WEBGL_lose_context's, as the browser's own on a GPU reset; a loss that lasts
+    gets the page's word to reload."""
+    s.wait("frames to follow one another", s.frames_move)
+    s.js(f"window.loser = {CANVAS}.getContext('webgl').getExtension('WEBGL_lose_context'), true")
+    # The last frame drawn before the loss, read in the same task as the loss: no frame comes between.
+    before, = canvas_pictures(s, "before-loss", f"(url => (loser.loseContext(), [url]))({CANVAS}.toDataURL())")
+    s.wait("the page's word that the picture was lost", lambda: words(s, "picture was lost"))
+    s.wait("the game to pause", lambda: s.js("orbellan.paused"))
+    frames = s.js("orbellanWatch.frames")
+    time.sleep(1)
+    check(s.js("orbellanWatch.frames") == frames, "frames were drawn on the lost context")
+    step(f"lost: the page says {words(s, 'picture')!r}, the game paused, no frame drawn in a second")
+
+    # Given back: the time from restoreContext to the first frame drawn again, as the page sees it.
+    back_ms = s.js("new Promise(done => { const frames = orbellanWatch.frames, start = performance.now();"
+                   " loser.restoreContext(); (function poll() { if (orbellanWatch.frames > frames)"
+                   " done(performance.now() - start); else setTimeout(poll, 1); })(); })")
+    s.wait("the page's word to go", lambda: not words(s, "picture"))
+    paused = s.shot("restored-paused")
+    check(s.js("orbellan.paused"), "the game resumed by itself when the picture came back")
+    check(picture.blob(paused, "magenta", (0, HEIGHT * 3 // 4, WIDTH, HEIGHT))[0] > 200,
+          "the picture given back has no HUD")
+    check(picture.blob(paused, "white", HELP_TEXT)[0] >= 1500, "the picture given back has no pause text")
+    step(f"restored: a frame drawn {back_ms:.0f} ms after restoreContext, the HUD and the pause text over it,"
+         " the game still paused")
+
+    # The ships' glows flicker, their colours swapped from one frame to the next: of the first two frames
+    # after the resume, one flickers as the frame before the loss did. (While paused, the pause text is
+    # written every pass, and counts as a frame drawn: the frames are counted from the resume on.)
+    s.js("window.resumed = new Promise(done => { const shots = []; let last = -1; (function poll() {"
+         " const now = orbellanWatch.frames; if (last < 0) { if (!orbellan.paused) last = now; }"
+         f" else if (now == last + 1) {{ shots.push({CANVAS}.toDataURL()); last = now; }}"
+         " else if (now > last) { shots.length = 0; last = now; }"
+         " if (shots.length == 2) done(shots); else setTimeout(poll, 1); })(); }), true")
+    s.key("p")
+    after = canvas_pictures(s, "after-resume", "resumed")
+    check(not s.js("orbellan.paused"), "p did not resume the game")
+    off, worst = min(compare_pictures.off_blocks(before, a) for a in after)
+    step(f"resumed: {off} blocks of {compare_pictures.BLOCK}x{compare_pictures.BLOCK} off by more than"
+         f" {compare_pictures.BLOCK_TOLERANCE} from the frame before the loss (largest difference {worst:.0f})")
+    check(off <= compare_pictures.OFF_BLOCKS, f"the picture given back differs from the one before the loss")
+    at = s.wait("the ship to show", s.ship)
+    s.key("Right", "Right", "Right", "Right")
+    s.wait("4 x Right to move the ship", lambda: (lambda now: now and now[0] - at[0] >= 55)(s.ship()))
+    step("keys act: 4 x Right moved the ship")
+
+    s.js("loser.loseContext(), true")
+    start = time.monotonic()
+    s.wait("the page's word to reload", lambda: words(s, "reload"))
+    step(f"not given back: {time.monotonic() - start:.1f} s later the page says {words(s, 'reload')!r}")
+    check(s.js("orbellan.paused && orbellan.exitStatus === null"), "the game is not paused, or it ended")
+
+
+# Ways a page is hidden and shown, and frames delivered, in any order: run in the page, with the page's
+# visibility overridden to send a visibilitychange of our own (frame() waits for the next browser frame).
+HIDINGS = {
+    "hidden, a frame, shown": "hide(); await frame(); show();",
+    "hidden and shown at once, then a frame": "hide(); show(); await frame();",
+    "hidden from inside a frame, shown from the next": "await frame(); hide(); await frame(); show();",
+    "hidden twice, a frame, shown twice": "hide(); hide(); await frame(); show(); show();",
+}
+HIDING_SETUP = """
+(() => {
+  let hidden = false;
+  Object.defineProperty(document, "hidden", {configurable: true, get: () => hidden});
+  Object.defineProperty(document, "visibilityState", {configurable: true, get: () => hidden ? "hidden" : "visible"});
+  const tell = (value) => { hidden = value; document.dispatchEvent(new Event("visibilitychange")); };
+  window.hide = () => tell(true);
+  window.show = () => tell(false);
+  window.frame = () => new Promise(requestAnimationFrame);
+  return true;
+})()
+"""
+HIDING_ROUNDS = 20
+
+
+def hiding(s):
+    """Hiding and showing the page never ends the game, whatever the order of frames and events."""
+    def still_playing(what):
+        check(s.js("orbellan.exitStatus === null") and not words(s, "ended"), f"{words(s, 'ended')!r} {what}")
+
+    s.wait("frames to follow one another", s.frames_move)
+    s.js(HIDING_SETUP)
+    for what, sequence in HIDINGS.items():
+        for round in range(HIDING_ROUNDS):
+            s.js(f"(async () => {{ {sequence} await frame(); await frame(); return true; }})()")
+            still_playing(f"after {round + 1} x {what}")
+        step(f"{HIDING_ROUNDS} x {what}: the game plays on")
+    # The browser freezes the page and wakes it; then a screenshot and a resize, as a tab brought back.
+    # (Headless, a page woken gets its frames only as something asks for a picture: last, then.)
+    sizes = ((640, 480), (WIDTH, HEIGHT))
+    for round in range(HIDING_ROUNDS):
+        s.browser.send("Page.setWebLifecycleState", {"state": "frozen"})
+        s.browser.send("Page.setWebLifecycleState", {"state": "active"})
+        s.shot("woken")
+        s.browser.resize(*sizes[round % 2])
+        still_playing(f"after {round + 1} freezes")
+    step(f"{HIDING_ROUNDS} x frozen, active, a screenshot and a resize: the game plays on")
+    s.wait("frames to follow one another", s.frames_move)
+
+
+def large_page(s):
+    """A page larger than the drawing buffer the browser gives: the window is the buffer, the HUD whole.
+
+    What a page of 8000 x 8000 shows, at a fifth of its size, is what a page of 1600 x 1600 shows: the
+    scene in the middle, the HUD's bars and lines in the same places."""
+    webgl = f"{CANVAS}.getContext('webgl')"
+
+    def page(side, scale):
+        s.browser.send("Emulation.setDeviceMetricsOverride", {"width": side, "height": side, "deviceScaleFactor": 1,
+                                                              "mobile": False})
+        s.wait(f"the canvas to be {side}x{side}", lambda: s.js(f"[{CANVAS}.width, {CANVAS}.height]") == [side, side])
+        buffer = s.js(f"(g => [g.drawingBufferWidth, g.drawingBufferHeight])({webgl})")
+        s.wait(f"the viewport to be the drawing buffer, {buffer}",
+               lambda: s.js(f"(g => Array.from(g.getParameter(g.VIEWPORT)))({webgl})") == [0, 0, *buffer])
+        s.wait("frames to follow one another", s.frames_move)
+        s.count += 1
+        path = os.path.join(s.shots, f"{s.count:03d}-page-{side}.png")
+        data = s.browser.send("Page.captureScreenshot", {"format": "png", "clip": {
+            "x": 0, "y": 0, "width": side, "height": side, "scale": scale}})["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+        step(f"a {side}x{side} page: a drawing buffer of {buffer[0]}x{buffer[1]}, the viewport the same")
+        return picture.Picture(path)
+
+    small = page(1600, 1)
+    large = page(8000, 0.2)
+    glow = picture.largest(large, "glow", large.everything())
+    check(glow[0] > 0 and abs(glow[1] - 800) <= 16 and abs(glow[2] - 800) <= 16,
+          f"the ship's glow is at ({glow[1]:.0f}, {glow[2]:.0f}), not the middle of the page")
+    # The bars are drawn in the scene's own units, and scale with it; a line of text starts at its raster
+    # position, which scales, though its letters keep their size in pixels: its left end and its baseline.
+    for what, kind, region, ends in (("the energy bar", "magenta", (0, 800, 1600, 1600), (3, 4, 5, 6)),
+                                     ("the difficulty line", "green", (0, 0, 1600, 800), (3, 6))):
+        expected, seen = picture.blob(small, kind, region), picture.blob(large, kind, region)
+        check(expected[0] > 0 and seen[0] > 0 and all(abs(expected[i] - seen[i]) <= 3 for i in ends),
+              f"{what} is at {seen[3:]} on the large page, not at {expected[3:]}")
+        step(f"{what} at {[int(seen[i]) for i in ends]} (on the 1600 page {[int(expected[i]) for i in ends]})")
+
+
 # One step of the ship per key press, in world units; a held key repeats first after the delay, then at
 # the interval, as X and the pads repeat it.
 SHIP_STEP = 0.25
@@ -741,7 +908,8 @@ REPEAT_DELAY_MS = 660
 REPEAT_INTERVAL_MS = 40
 
 SCENARIOS = [frames, arrows, fire, pause, new_game, keys_kept, escape, resize, missing_texture, gamepad,
-             start_screen, loading, failures, security_policy, embed, keyboard_lost]
+             start_screen, loading, failures, security_policy, embed, keyboard_lost, picture_lost, hiding,
+             large_page]
 # The scenarios that make their own browsers.
 OWN_SESSIONS = {missing_texture, start_screen, loading, failures, security_policy, embed, keyboard_lost}
 # Scripts a scenario's page runs before its own, after the watch.

@@ -103,6 +103,22 @@ TEST(WebGlPictures, EverySceneMatchesMesasFixedFunctionPipeline)
     }
 }
 
+// A context lost and given back, empty: the layer makes again what it made (programs, buffers, meshes, the
+// glyph atlas, the textures from their kept pictures) and sets again the state WebGL kept, and draws
+// every scene as before. A new window's context stands for the one given back: it holds nothing.
+TEST(WebGlPictures, EverySceneMatchesOnAContextGivenBack)
+{
+    const std::vector<unsigned char> mesa = drawScenes(std::string(MESA_SCENES) + " --warm-up");
+    const std::vector<unsigned char> web = drawScenes(std::string(WEBGL_SCENES) + " --new-context");
+    ASSERT_FALSE(mesa.empty());
+    ASSERT_FALSE(web.empty());
+    for (int scene = 0; scene < SCENE_COUNT; ++scene) {
+        const Difference difference = compare(mesa, web, scene);
+        EXPECT_TRUE(matches(difference)) << SCENE_NAMES[scene] << ": " << difference.pixels
+                                         << " pixels differ, by up to " << difference.worst;
+    }
+}
+
 // Matrices, stack depths and their errors, the raster position and its validity, glyph advances.
 TEST(WebGlAnswers, StateQueriesAnswerAsMesaDoes)
 {

@@ -1,8 +1,10 @@
 // Draws the game's scenes with its own drawing code and writes each picture to standard output as raw
 // RGB rows, bottom row first; or, with --answers, prints what the GL answers about the state the game's
 // calls leave behind. Built twice: on Mesa's fixed-function GL, and on the browser's GL layer
-// (where --fault N draws with one deliberate fault, --no-culling sends WebGL every triangle of a mesh, and
-// --draw-calls reports the draws and triangles of each scene on standard error). Needs an X display.
+// (where --fault N draws with one deliberate fault, --no-culling sends WebGL every triangle of a mesh,
+// --draw-calls reports the draws and triangles of each scene on standard error, and --new-context loses the
+// context after the warm-up and draws the pictures on a new, empty one given to the layer as the old one
+// given back). --warm-up draws every scene and a frame more before the pictures. Needs an X display.
 #include <GL/freeglut.h>
 
 #include <chrono>
@@ -205,7 +207,65 @@ inline void orbGlTestFault(int) {}
 inline void orbGlTestCulling(int) {}
 inline unsigned long orbGlTakeDrawCallCount() { return 0; }
 inline unsigned long orbGlTakeTriangleCount() { return 0; }
+inline void orbGlContextLost() {}
+inline void orbGlContextRestored() {}
 #endif
+
+namespace {
+
+// A window of the scenes' size, once the window system has shown it (the window is drawn into only then);
+// 0 if it never is.
+int openWindow()
+{
+    drawn = false;
+    const int window = glutCreateWindow("orbellan scenes");
+    glutDisplayFunc([] { drawn = true; });
+    // A loaded machine takes its time: up to ten seconds.
+    for (int i = 0; i < 10000 && !drawn; ++i) {
+        glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    glutDisplayFunc([] {});
+    if (!drawn)
+        std::fprintf(stderr, "scene_pictures: the window was never shown\n");
+    return drawn ? window : 0;
+}
+
+void drawScene(Scene scene)
+{
+    fillScene(scene);
+    reshape(scene == SCENE_NARROW ? NARROW_WIDTH : SCENE_WIDTH, SCENE_HEIGHT);
+    display();
+    if (scene == SCENE_PAUSED || scene == SCENE_NARROW)
+        drawPauseScreen();
+}
+
+// Every scene drawn, and a frame more: everything the layer makes exists. The game's state moves on with
+// each frame (the engines' flicker among it), so the pictures after it are compared with those after the
+// same warm-up. With a new context, the frame more is drawn while the context is lost, into nothing, and a
+// new window's context, which holds nothing, stands for the one given back.
+bool warmUp(int window, bool newContext)
+{
+    // The untextured scene takes the planets' textures away; the pictures after want them.
+    const GLuint textures[3] = {game.moonTexture, game.earthTexture, game.sunTexture};
+    for (int s = 0; s < SCENE_COUNT; ++s)
+        drawScene(Scene(s));
+    game.moonTexture = textures[0];
+    game.earthTexture = textures[1];
+    game.sunTexture = textures[2];
+    if (newContext)
+        orbGlContextLost();
+    drawScene(SCENE_FULL);
+    if (!newContext)
+        return true;
+    glutDestroyWindow(window);
+    if (!openWindow())
+        return false;
+    orbGlContextRestored();
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -214,6 +274,8 @@ int main(int argc, char** argv)
     bool culling = true;
     int timedFrames = 0;
     bool answers = false;
+    bool newContext = false;
+    bool warm = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--fault") == 0 && i + 1 < argc && ON_WEB_GL)
             fault = std::atoi(argv[++i]);
@@ -221,12 +283,16 @@ int main(int argc, char** argv)
             reportDrawCalls = true;
         else if (std::strcmp(argv[i], "--no-culling") == 0 && ON_WEB_GL)
             culling = false;
+        else if (std::strcmp(argv[i], "--new-context") == 0 && ON_WEB_GL)
+            newContext = warm = true;
+        else if (std::strcmp(argv[i], "--warm-up") == 0)
+            warm = true;
         else if (std::strcmp(argv[i], "--answers") == 0)
             answers = true;
         else if (std::strcmp(argv[i], "--time") == 0 && i + 1 < argc)
             timedFrames = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: %s [--time FRAMES | --answers]%s\n", argv[0], ON_WEB_GL ? " [--fault N] [--no-culling] [--draw-calls]" : "");
+            std::fprintf(stderr, "usage: %s [--time FRAMES | --answers] [--warm-up]%s\n", argv[0], ON_WEB_GL ? " [--fault N] [--no-culling] [--draw-calls] [--new-context]" : "");
             return 2;
         }
     }
@@ -234,23 +300,15 @@ int main(int argc, char** argv)
     glutInitWindowSize(SCENE_WIDTH, SCENE_HEIGHT);
     glutInitWindowPosition(0, 0);
     glutInitDisplayMode(GLUT_RGB | GLUT_SINGLE | GLUT_DEPTH);
-    glutCreateWindow("orbellan scenes");
-    // The window is drawn into only once the window system has shown it.
-    glutDisplayFunc([] { drawn = true; });
-    // A loaded machine takes its time: up to ten seconds.
-    for (int i = 0; i < 10000 && !drawn; ++i) {
-        glutMainLoopEvent();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    glutDisplayFunc([] {});
-    pinGlDriver();
-    if (!drawn) {
-        std::fprintf(stderr, "scene_pictures: the window was never shown\n");
+    const int window = openWindow();
+    if (window == 0)
         return 1;
-    }
+    pinGlDriver();
     orbGlTestFault(fault);
     orbGlTestCulling(culling ? 1 : 0);
     setUpRendering();
+    if (warm && !warmUp(window, newContext))
+        return 1;
 
     if (timedFrames > 0)
         return timeFullScene(timedFrames);
@@ -259,14 +317,9 @@ int main(int argc, char** argv)
 
     std::vector<unsigned char> pixels(size_t(SCENE_WIDTH) * SCENE_HEIGHT * 3);
     for (int s = 0; s < SCENE_COUNT; ++s) {
-        const Scene scene = Scene(s);
-        fillScene(scene);
-        reshape(scene == SCENE_NARROW ? NARROW_WIDTH : SCENE_WIDTH, SCENE_HEIGHT);
         orbGlTakeDrawCallCount();
         orbGlTakeTriangleCount();
-        display();
-        if (scene == SCENE_PAUSED || scene == SCENE_NARROW)
-            drawPauseScreen();
+        drawScene(Scene(s));
         if (reportDrawCalls)
             std::fprintf(stderr, "%s: %lu draw calls, %lu triangles\n", SCENE_NAMES[s], orbGlTakeDrawCallCount(),
                          orbGlTakeTriangleCount());

@@ -559,25 +559,11 @@ void assemble()
 
 }  // namespace
 
-bool ensureReady()
+namespace {
+
+// What every draw needs besides its program: the buffers the batches go out in and the glyph texture.
+void makeShared()
 {
-    static bool failed = false;
-    if (gl.ready || failed)
-        return gl.ready;
-    // No context yet: try again at the next call.
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (version == nullptr)
-        return false;
-    // Every combination of state the game draws with needs its own program; the plainest one shows
-    // whether shaders work here at all.
-    Program& first = programs[0];
-    if (!makeProgram(0, first)) {
-        failed = true;
-        return false;
-    }
-    programCount = 1;
-    current = &first;
-    gl.desktopGl = std::strncmp(version, "OpenGL ES", 9) != 0;
     if (gl.desktopGl) {
         // A desktop context sizes points from the shader, as GLES always does, only when asked; and
         // rasterises them as GLES does only as sprites.
@@ -604,9 +590,41 @@ bool ensureReady()
     bitmapViewportSide = largest[0] < largest[1] ? largest[0] : largest[1];
     if (gl.viewport[2] == 0)
         glGetIntegerv(GL_VIEWPORT, gl.viewport);
+}
+
+}  // namespace
+
+bool ensureReady()
+{
+    static bool failed = false;
+    if (gl.ready || failed)
+        return gl.ready;
+    // No context yet, or none while the browser has taken it away: try again at the next call.
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version == nullptr || gl.lost)
+        return false;
+    // Every combination of state the game draws with needs its own program; the plainest one shows
+    // whether shaders work here at all.
+    Program& first = programs[0];
+    if (!makeProgram(0, first)) {
+        failed = true;
+        return false;
+    }
+    programCount = 1;
+    current = &first;
+    gl.desktopGl = std::strncmp(version, "OpenGL ES", 9) != 0;
+    makeShared();
     gl.ready = true;
     ++stateGeneration;
     return true;
+}
+
+void remakePrograms()
+{
+    for (int i = 0; i < programCount; ++i)
+        if (programs[i].name != 0 && !makeProgram(programs[i].features, programs[i]))
+            programs[i] = Program{};
+    current = nullptr;
 }
 
 void changeUniformState()
@@ -714,7 +732,11 @@ int cullMesh(const Mesh& mesh)
     return kept;
 }
 
-bool recordMesh(void (*emit)(const void* context), const void* context, Mesh& mesh)
+namespace {
+
+// Gathers what emit draws as a mesh into WebGL buffers of its own; a mesh recorded for the first time
+// also keeps its positions and triangles for culling (keep), one made again has them already.
+bool gatherMesh(void (*emit)(const void* context), const void* context, Mesh& mesh, bool keep)
 {
     flushBatch();
     if (gl.inPrimitive || !ensureReady())
@@ -738,11 +760,24 @@ bool recordMesh(void (*emit)(const void* context), const void* context, Mesh& me
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * sizeof(GLushort)), indices, GL_STATIC_DRAW);
         mesh.indexCount = indexCount;
-        keepForCulling(mesh);
+        if (keep)
+            keepForCulling(mesh);
     }
     vertexCount = 0;
     indexCount = 0;
     return fits;
+}
+
+}  // namespace
+
+bool recordMesh(void (*emit)(const void* context), const void* context, Mesh& mesh)
+{
+    return gatherMesh(emit, context, mesh, true);
+}
+
+bool remakeMesh(void (*emit)(const void* context), const void* context, Mesh& mesh)
+{
+    return gatherMesh(emit, context, mesh, false);
 }
 
 void drawMesh(const Mesh& mesh)
@@ -939,6 +974,35 @@ void orbGlReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum for
     flushBatch();
     if (ensureReady())
         glReadPixels(x, y, width, height, format, type, pixels);
+}
+
+void orbGlContextLost()
+{
+    gl.lost = true;
+    gl.ready = false;
+}
+
+void orbGlContextRestored()
+{
+    if (!gl.lost)
+        return;
+    gl.lost = false;
+    // The loss's own error is no fault of the game's.
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    // Never drawn before the loss: the first draw makes everything, as at the start.
+    if (programCount == 0)
+        return;
+    // What was gathered while the context was lost belongs to frames never shown.
+    vertexCount = 0;
+    indexCount = 0;
+    remakePrograms();
+    makeShared();
+    gl.ready = true;
+    remakeTextures();
+    remakeMeshes();
+    setPassedOnState();
+    ++stateGeneration;
 }
 
 unsigned long orbGlTakeDrawCallCount()

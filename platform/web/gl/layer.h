@@ -57,8 +57,22 @@ unsigned char colorByte(float value);
 
 enum TextureSource { TEXTURE_OFF, TEXTURE_REPLACE, TEXTURE_MODULATE };
 
+// What WebGL keeps itself and the layer only passes on, recorded to be set again on a context given back.
+struct PassedOn {
+    GLenum blendSource = GL_ONE;
+    GLenum blendDestination = GL_ZERO;
+    GLenum depthFunc = GL_LESS;
+    GLboolean depthMask = GL_TRUE;
+    GLenum cullFaceMode = GL_BACK;
+    GLenum frontFace = GL_CCW;
+    float clearColor[4] = {0, 0, 0, 0};
+    float clearDepth = 1;
+    bool scissorTest = false;
+};
+
 struct State {
     bool ready = false;
+    bool lost = false;  // the context was taken away and not yet given back
     bool desktopGl = false;  // a desktop context (the native tests) rather than WebGL or GLES
     GLenum error = GL_NO_ERROR;
     int fault = ORB_GL_FAULT_NONE;
@@ -115,6 +129,8 @@ struct State {
     bool colorSetInPrimitive = false;
     bool normalSetInPrimitive = false;
 
+    PassedOn passedOn;
+
     unsigned long drawCalls = 0;
     unsigned long triangles = 0;  // sent to WebGL
 };
@@ -157,6 +173,9 @@ struct Mesh {
 // it cannot (no context yet, or too large), and the caller draws it vertex by vertex instead.
 bool recordMesh(void (*emit)(const void* context), const void* context, Mesh& mesh);
 
+// Records the same mesh again into new WebGL buffers, its culling data kept from the first recording.
+bool remakeMesh(void (*emit)(const void* context), const void* context, Mesh& mesh);
+
 // Draws a mesh with the current matrices, colour, material and lighting, after what was gathered before.
 void drawMesh(const Mesh& mesh);
 
@@ -167,6 +186,12 @@ const Matrix& topProjection();
 void multiply(Matrix& target, const Matrix& by);
 void transformPoint(const Matrix& matrix, const float* in, float* out);  // 4 components in and out
 const float* normalMatrix();
+
+// Remake on a context given back what their files made, and set again the state WebGL kept.
+void remakePrograms();
+void remakeTextures();
+void remakeMeshes();
+void setPassedOnState();
 
 // Texture objects: whether the one now bound holds a complete image, and whether it has alpha.
 bool boundTextureComplete();

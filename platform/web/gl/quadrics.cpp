@@ -175,6 +175,22 @@ void drawShape(const Shape& shape, void (*emit)(const void*))
 }
 
 }  // namespace
+
+void remakeMeshes()
+{
+    // Recording draws the shape's vertices, each with its normal and texture coordinates: the current ones
+    // the game set stay as they were.
+    float normal[3], texCoord[2];
+    std::memcpy(normal, gl.normal, sizeof normal);
+    std::memcpy(texCoord, gl.texCoord, sizeof texCoord);
+    for (int i = 0; i < recordedCount; ++i) {
+        RecordedShape& shape = recorded[i];
+        remakeMesh(shape.shape.sphere ? emitSphere : emitCylinder, &shape.shape, shape.mesh);
+    }
+    std::memcpy(gl.normal, normal, sizeof normal);
+    std::memcpy(gl.texCoord, texCoord, sizeof texCoord);
+}
+
 }  // namespace orbgl
 
 using namespace orbgl;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 namespace orbgl {
 namespace {
@@ -117,6 +118,8 @@ bool passedOn(GLenum cap)
 
 void setCapability(GLenum cap, bool on)
 {
+    if (cap == GL_SCISSOR_TEST)
+        gl.passedOn.scissorTest = on;
     if (passedOn(cap)) {
         flushBatch();
         if (ensureReady())
@@ -143,6 +146,24 @@ void setError(GLenum error)
 {
     if (gl.error == GL_NO_ERROR)
         gl.error = error;
+}
+
+void setPassedOnState()
+{
+    const PassedOn& p = gl.passedOn;
+    const std::initializer_list<std::pair<GLenum, bool>> capabilities = {
+        {GL_DEPTH_TEST, gl.depthTest}, {GL_BLEND, gl.blend}, {GL_CULL_FACE, gl.cullFace},
+        {GL_SCISSOR_TEST, p.scissorTest}};
+    for (const auto& [cap, on] : capabilities)
+        on ? glEnable(cap) : glDisable(cap);
+    glBlendFunc(p.blendSource, p.blendDestination);
+    glDepthFunc(p.depthFunc);
+    glDepthMask(p.depthMask);
+    glCullFace(p.cullFaceMode);
+    glFrontFace(p.frontFace);
+    glClearColor(p.clearColor[0], p.clearColor[1], p.clearColor[2], p.clearColor[3]);
+    glClearDepthf(p.clearDepth);
+    glViewport(gl.viewport[0], gl.viewport[1], gl.viewport[2], gl.viewport[3]);
 }
 
 }  // namespace orbgl
@@ -297,6 +318,8 @@ void orbGlPointSize(GLfloat size)
 void orbGlBlendFunc(GLenum source, GLenum destination)
 {
     flushBatch();
+    gl.passedOn.blendSource = source;
+    gl.passedOn.blendDestination = destination;
     if (ensureReady())
         glBlendFunc(source, destination);
 }
@@ -304,6 +327,7 @@ void orbGlBlendFunc(GLenum source, GLenum destination)
 void orbGlDepthFunc(GLenum func)
 {
     flushBatch();
+    gl.passedOn.depthFunc = func;
     if (ensureReady())
         glDepthFunc(func);
 }
@@ -311,6 +335,7 @@ void orbGlDepthFunc(GLenum func)
 void orbGlDepthMask(GLboolean flag)
 {
     flushBatch();
+    gl.passedOn.depthMask = flag;
     if (ensureReady())
         glDepthMask(flag);
 }
@@ -318,6 +343,7 @@ void orbGlDepthMask(GLboolean flag)
 void orbGlCullFace(GLenum mode)
 {
     flushBatch();
+    gl.passedOn.cullFaceMode = mode;
     if (ensureReady())
         glCullFace(mode);
 }
@@ -325,6 +351,7 @@ void orbGlCullFace(GLenum mode)
 void orbGlFrontFace(GLenum mode)
 {
     flushBatch();
+    gl.passedOn.frontFace = mode;
     if (ensureReady())
         glFrontFace(mode);
 }
@@ -332,6 +359,8 @@ void orbGlFrontFace(GLenum mode)
 void orbGlClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha)
 {
     flushBatch();
+    const float color[4] = {red, green, blue, alpha};
+    std::memcpy(gl.passedOn.clearColor, color, sizeof color);
     if (ensureReady())
         glClearColor(red, green, blue, alpha);
 }
@@ -339,6 +368,7 @@ void orbGlClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha
 void orbGlClearDepth(GLclampd depth)
 {
     flushBatch();
+    gl.passedOn.clearDepth = GLfloat(depth);
     if (ensureReady())
         glClearDepthf(GLfloat(depth));
 }

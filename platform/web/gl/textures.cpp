@@ -7,28 +7,49 @@
 namespace orbgl {
 namespace {
 
-// What the layer knows of each texture object, to draw an incomplete one as GL does (untextured) where
-// WebGL would sample black. Names past the table are taken as complete.
+// What the layer knows of each texture object: enough to draw an incomplete one as GL does (untextured)
+// where WebGL would sample black, and to make it again, pictures and all, on a context given back. The
+// game's names for them are the layer's own, standing for WebGL's names of the moment.
 constexpr GLuint TRACKED_TEXTURES = 256;
 constexpr int MAX_LEVELS = 16;
 
 struct TextureInfo {
+    bool named;
+    GLuint webName;
     int width[MAX_LEVELS];
     int height[MAX_LEVELS];
+    GLenum format[MAX_LEVELS];
+    // Each level's picture as it was given, rows packed tightly: kept when the texture is made, at the
+    // start, so that nothing is read or decoded again.
+    std::vector<unsigned char> pixels[MAX_LEVELS];
     bool hasAlpha;
     bool mipmapFilter;  // a minification filter that reads mipmaps
+    GLint parameters[4];  // as PARAMETER_NAMES
 };
+
+constexpr GLenum PARAMETER_NAMES[4] = {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S,
+                                       GL_TEXTURE_WRAP_T};
+// GL's start-up values; its default minification filter reads mipmaps.
+const TextureInfo FRESH_TEXTURE = {true, 0, {}, {}, {}, {}, false, true,
+                                   {GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT}};
 
 TextureInfo textures[TRACKED_TEXTURES];
 
 GLint unpackAlignment = 4;
+GLint packAlignment = 4;
 
 // The largest side gluBuild2DMipmaps scales to, as WebGL promises at least this much.
 constexpr int MAX_MIPMAP_SIDE = 4096;
 
 TextureInfo* tracked(GLuint name)
 {
-    return name != 0 && name < TRACKED_TEXTURES ? &textures[name] : nullptr;
+    return name != 0 && name < TRACKED_TEXTURES && textures[name].named ? &textures[name] : nullptr;
+}
+
+GLuint webName(GLuint name)
+{
+    const TextureInfo* info = tracked(name);
+    return info != nullptr ? info->webName : 0;
 }
 
 TextureInfo* bound()
@@ -142,19 +163,32 @@ void halvePicture(const unsigned char* in, int width, int height, int count, uns
             }
 }
 
+// Notes a level of the bound texture, and keeps its picture (rows STRIDE bytes apart) to make it again.
+void keepLevel(GLint level, GLenum format, int width, int height, const unsigned char* pixels, int stride)
+{
+    TextureInfo* info = bound();
+    if (info == nullptr || level < 0 || level >= MAX_LEVELS)
+        return;
+    info->width[level] = width;
+    info->height[level] = height;
+    info->format[level] = format;
+    std::vector<unsigned char>& kept = info->pixels[level];
+    const size_t row = size_t(width) * components(format);
+    kept.resize(pixels != nullptr && width > 0 && height > 0 ? row * height : 0);
+    if (!kept.empty())
+        for (int y = 0; y < height; ++y)
+            std::memcpy(kept.data() + y * row, pixels + size_t(y) * stride, row);
+}
+
 void upload(GLint level, GLenum format, int width, int height, const void* pixels)
 {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, level, GLint(format), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
-    if (TextureInfo* info = bound()) {
-        if (level < MAX_LEVELS) {
-            info->width[level] = width;
-            info->height[level] = height;
-        }
+    keepLevel(level, format, width, height, static_cast<const unsigned char*>(pixels), width * components(format));
+    if (TextureInfo* info = bound())
         if (level == 0)
             info->hasAlpha = hasAlpha(format);
-    }
 }
 
 }  // namespace
@@ -165,7 +199,7 @@ bool boundTextureComplete()
         return false;
     const TextureInfo* info = bound();
     if (info == nullptr)
-        return true;
+        return false;
     if (info->width[0] <= 0 || info->height[0] <= 0)
         return false;
     if (!info->mipmapFilter)
@@ -186,6 +220,27 @@ bool boundTextureHasAlpha()
     return info != nullptr && info->hasAlpha;
 }
 
+void remakeTextures()
+{
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (TextureInfo& info : textures) {
+        if (!info.named)
+            continue;
+        glGenTextures(1, &info.webName);
+        glBindTexture(GL_TEXTURE_2D, info.webName);
+        for (int level = 0; level < MAX_LEVELS; ++level)
+            if (info.width[level] > 0 && info.height[level] > 0)
+                glTexImage2D(GL_TEXTURE_2D, level, GLint(info.format[level]), info.width[level], info.height[level], 0,
+                             info.format[level], GL_UNSIGNED_BYTE,
+                             info.pixels[level].empty() ? nullptr : info.pixels[level].data());
+        for (int i = 0; i < 4; ++i)
+            glTexParameteri(GL_TEXTURE_2D, PARAMETER_NAMES[i], info.parameters[i]);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    glBindTexture(GL_TEXTURE_2D, webName(gl.boundTexture));
+}
+
 }  // namespace orbgl
 
 using namespace orbgl;
@@ -196,13 +251,20 @@ void orbGlGenTextures(GLsizei count, GLuint* names)
 {
     if (!ensureReady())
         return;
-    glGenTextures(count, names);
-    for (GLsizei i = 0; i < count; ++i)
-        if (TextureInfo* info = tracked(names[i])) {
-            *info = TextureInfo{};
-            // GL's default minification filter reads mipmaps.
-            info->mipmapFilter = true;
+    // The lowest names free; the game makes three textures, the table holds 255.
+    GLuint name = 1;
+    for (GLsizei i = 0; i < count; ++i) {
+        while (name < TRACKED_TEXTURES && textures[name].named)
+            ++name;
+        if (name == TRACKED_TEXTURES) {
+            names[i] = 0;
+            setError(GL_OUT_OF_MEMORY);
+            continue;
         }
+        textures[name] = FRESH_TEXTURE;
+        glGenTextures(1, &textures[name].webName);
+        names[i] = name;
+    }
 }
 
 void orbGlDeleteTextures(GLsizei count, const GLuint* names)
@@ -215,10 +277,11 @@ void orbGlDeleteTextures(GLsizei count, const GLuint* names)
             gl.boundTexture = 0;
             changeUniformState();
         }
-        if (TextureInfo* info = tracked(names[i]))
+        if (TextureInfo* info = tracked(names[i])) {
+            glDeleteTextures(1, &info->webName);
             *info = TextureInfo{};
+        }
     }
-    glDeleteTextures(count, names);
 }
 
 void orbGlBindTexture(GLenum target, GLuint texture)
@@ -230,9 +293,17 @@ void orbGlBindTexture(GLenum target, GLuint texture)
     if (texture == gl.boundTexture)
         return;
     changeUniformState();
+    if (!ensureReady()) {
+        gl.boundTexture = texture;
+        return;
+    }
+    // A name never made is made by its first binding, as GL 1.1 makes it.
+    if (tracked(texture) == nullptr && texture != 0 && texture < TRACKED_TEXTURES) {
+        textures[texture] = FRESH_TEXTURE;
+        glGenTextures(1, &textures[texture].webName);
+    }
     gl.boundTexture = texture;
-    if (ensureReady())
-        glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, webName(texture));
 }
 
 void orbGlTexParameteri(GLenum target, GLenum name, GLint value)
@@ -245,9 +316,13 @@ void orbGlTexParameteri(GLenum target, GLenum name, GLint value)
     // WebGL has no border colour to clamp to: the edge serves.
     if ((name == GL_TEXTURE_WRAP_S || name == GL_TEXTURE_WRAP_T) && value == GL_CLAMP)
         value = GL_CLAMP_TO_EDGE;
-    if (name == GL_TEXTURE_MIN_FILTER)
-        if (TextureInfo* info = bound())
+    if (TextureInfo* info = bound()) {
+        for (int i = 0; i < 4; ++i)
+            if (PARAMETER_NAMES[i] == name)
+                info->parameters[i] = value;
+        if (name == GL_TEXTURE_MIN_FILTER)
             info->mipmapFilter = value != GL_NEAREST && value != GL_LINEAR;
+    }
     if (ensureReady())
         glTexParameteri(GL_TEXTURE_2D, name, value);
 }
@@ -256,6 +331,8 @@ void orbGlPixelStorei(GLenum name, GLint value)
 {
     if (name == GL_UNPACK_ALIGNMENT)
         unpackAlignment = value;
+    else if (name == GL_PACK_ALIGNMENT)
+        packAlignment = value;
     if (ensureReady())
         glPixelStorei(name, value);
 }
@@ -272,14 +349,12 @@ void orbGlTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei w
         return;
     (void)internalFormat;  // WebGL keeps the picture in the format it is given
     glTexImage2D(GL_TEXTURE_2D, level, GLint(format), width, height, 0, format, type, pixels);
-    if (TextureInfo* info = bound()) {
-        if (level < MAX_LEVELS) {
-            info->width[level] = width;
-            info->height[level] = height;
-        }
+    const int row = width * components(format);
+    keepLevel(level, format, width, height, static_cast<const unsigned char*>(pixels),
+              (row + unpackAlignment - 1) / unpackAlignment * unpackAlignment);
+    if (TextureInfo* info = bound())
         if (level == 0)
             info->hasAlpha = hasAlpha(webFormat(internalFormat)) && hasAlpha(format);
-    }
 }
 
 void orbGlTexEnvf(GLenum target, GLenum name, GLfloat value)

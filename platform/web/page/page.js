@@ -281,6 +281,9 @@
 
   // --- the start
 
+  const PICTURE_WAIT_MS = 6000;
+  let pictureTimer = null;
+
   window.Module = {
     canvas: canvas,
     arguments: [],
@@ -316,6 +319,20 @@
         showNotice(status === 1 ? "The game has ended (Esc)." : "The game has ended (status " + status + ").",
                    "Play again");
       }
+    },
+    // The GPU can take the picture away (a reset, a driver update, memory pressure): the game pauses, and the
+    // browser normally gives it back within a second or two. One that has not come back by then never will.
+    onPictureLost: function () {
+      showNotice("The picture was lost; it is coming back.", null);
+      clearTimeout(pictureTimer);
+      pictureTimer = setTimeout(function () {
+        if (orbellan.exitStatus === null)
+          showNotice("The picture did not come back: reload the page to play again.", "Reload");
+      }, PICTURE_WAIT_MS);
+    },
+    onPictureBack: function () {
+      clearTimeout(pictureTimer);
+      if (orbellan.exitStatus === null) notice.hidden = true;
     },
     onAbort: function (what) {
       orbellan.exitStatus = -1;

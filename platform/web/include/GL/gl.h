@@ -246,6 +246,13 @@ void orbGlTexEnvf(GLenum target, GLenum name, GLfloat value);
 void orbGlTexEnvi(GLenum target, GLenum name, GLint value);
 void orbGlTexGeni(GLenum coord, GLenum name, GLint value);
 
+// The browser took the WebGL context away (a GPU reset, a driver update, memory pressure): nothing is sent
+// to WebGL until it is given back, and what the game sets meanwhile is kept.
+void orbGlContextLost(void);
+// The context is back, empty: everything the layer made is made again, the game's textures from the
+// pictures kept when they were given, and the state the game set is set again.
+void orbGlContextRestored(void);
+
 // For tests only: draws with one deliberate fault switched on (ORB_GL_FAULT_*), or none with 0.
 void orbGlTestFault(int fault);
 

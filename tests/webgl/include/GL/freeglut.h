@@ -17,6 +17,7 @@ void glutInitWindowSize(int width, int height);
 void glutInitWindowPosition(int x, int y);
 void glutInitDisplayMode(unsigned int mode);
 int glutCreateWindow(const char* title);
+void glutDestroyWindow(int window);
 void glutDisplayFunc(void (*callback)(void));
 void glutMainLoopEvent(void);
 void glutSwapBuffers(void);
