@@ -848,7 +848,7 @@ def hiding(s):
         for round in range(HIDING_ROUNDS):
             s.js(f"(async () => {{ {sequence} await frame(); await frame(); return true; }})()")
             still_playing(f"after {round + 1} x {what}")
-        step(f"{HIDING_ROUNDS} x {what}: the game plays on")
+        step(f"{HIDING_ROUNDS} x {what}: the game has not ended")
     # The browser freezes the page and wakes it; then a screenshot and a resize, as a tab brought back.
     # (Headless, a page woken gets its frames only as something asks for a picture: last, then.)
     sizes = ((640, 480), (WIDTH, HEIGHT))
@@ -858,8 +858,12 @@ def hiding(s):
         s.shot("woken")
         s.browser.resize(*sizes[round % 2])
         still_playing(f"after {round + 1} freezes")
-    step(f"{HIDING_ROUNDS} x frozen, active, a screenshot and a resize: the game plays on")
+    step(f"{HIDING_ROUNDS} x frozen, active, a screenshot and a resize: the game has not ended")
+    # A hidden page took the keyboard from the player, which pauses the game; the player resumes it.
+    check(s.js("orbellan.paused"), "the game plays on after the page was hidden")
+    s.key("p")
     s.wait("frames to follow one another", s.frames_move)
+    step("the hidden page paused the game; p resumes it")
 
 
 def large_page(s):
