@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Buttons and keys held, with real X input. The left button let go while paused stops the fire: no shot
+# in the two seconds after play resumes; held through the pause, it fires on. p, z and F3 held for about a
+# second, their key repeating all the while, toggle once; a held arrow and a held Space still repeat.
+# Shots are counted where the game plays their sound, by the virtual pad library (tests/e2e/virtual_pad.cpp),
+# which plugs no pad here.
+source "$(dirname "$0")/lib.sh"
+
+: "${ORBELLAN_VIRTUAL_PAD:?the virtual pad library}"
+script=$WORK/pad-script
+done_file=$WORK/pad-done
+: >"$script"
+sent=0
+
+# Sets SHOTS to the laser shots the game has played so far: a harmless command (the Y button of a pad
+# plugged in at the start, which does nothing) is carried out and the count comes back with it.
+shots_caught_up() {
+  expect_running "while its shots were counted"
+  local carried_out=0 shots=0
+  read -r carried_out shots 2>/dev/null <"$done_file" || true
+  SHOTS=${shots:-0}
+  [ "${carried_out:-0}" -ge "$sent" ]
+}
+count_shots() {
+  echo "button y 0" >>"$script"
+  sent=$((sent + 1))
+  wait_until "the shot count" shots_caught_up
+}
+
+start_display
+start_game "$ORBELLAN_ASSETS" SDL_AUDIODRIVER=dummy LD_PRELOAD="$ORBELLAN_VIRTUAL_PAD" ORBELLAN_VIRTUAL_PAD_SCRIPT="$script" \
+  ORBELLAN_VIRTUAL_PAD_DONE="$done_file" ASAN_OPTIONS=detect_leaks=0:exitcode=86:verify_asan_link_order=0
+wait_for_game
+echo plug >>"$script"
+sent=1
+count_shots
+
+# The left part of the list of controls on the pause screen, clear of the ship and the moon.
+help_text=($((CENTRE_X - 290)) $((CENTRE_Y - 20)) $((CENTRE_X - 60)) $((CENTRE_Y + 185)))
+new_white_text() {
+  shot "$1"
+  local count rest
+  read -r count rest < <(pixels new white "${help_text[@]}" play "$1")
+  echo "$count"
+}
+help_shown() { [ "$(new_white_text paused)" -ge 1500 ]; }
+help_gone() { [ "$(new_white_text resumed)" -le 300 ]; }
+pause_with_p() {
+  shot play
+  press p
+  wait_until "p to pause" help_shown
+}
+resume_with_p() {
+  press p
+  wait_until "p to resume" help_gone
+  wait_until "frames to move after p" frames_move
+}
+
+# shots_in_two_seconds: sets FIRED to the shots of the next two seconds.
+shots_in_two_seconds() {
+  count_shots
+  local before=$SHOTS
+  sleep 2
+  count_shots
+  FIRED=$((SHOTS - before))
+}
+
+# The button let go while paused, then play resumed: no shot.
+xdotool mousedown 1
+count_shots
+from=$SHOTS
+fired_since() { count_shots && [ "$SHOTS" -gt "$from" ]; }
+wait_until "the held button to fire" fired_since
+pause_with_p
+xdotool mouseup 1
+resume_with_p
+shots_in_two_seconds
+[ "$FIRED" -eq 0 ] || fail "the button let go while paused fired $FIRED shots in the two seconds after p resumed"
+step "button pressed, p, let go, p: $FIRED shots in the next two seconds"
+
+# Held through the pause, it fires on.
+xdotool mousedown 1
+pause_with_p
+resume_with_p
+shots_in_two_seconds
+xdotool mouseup 1
+[ "$FIRED" -ge 3 ] || fail "the button held through a pause fired $FIRED shots in the two seconds after p resumed"
+step "button held through p and p: $FIRED shots in the next two seconds"
+
+# hold KEY SECONDS: KEY down for SECONDS, repeating as X repeats a held key, then up.
+hold() {
+  xdotool keydown "$1"
+  sleep "$2"
+  xdotool keyup "$1"
+}
+
+# A held arrow and a held Space repeat: X does repeat keys here, so the toggles below are held with repeats.
+wait_until "the ship to show" ship_centre
+from_x=$SHIP_X
+hold Right 1.0
+sleep 0.3
+wait_until "the ship to show" ship_centre
+[ $((SHIP_X - from_x)) -ge $((4 * 16)) ] || fail "the right arrow held for a second moved the ship $((SHIP_X - from_x)) pixels"
+step "right arrow held a second: the ship moved $((SHIP_X - from_x)) pixels, some $(((SHIP_X - from_x) / 16)) steps"
+count_shots
+from=$SHOTS
+# One press fires once; the laser's cool-down counts frames, so a slow machine sees few shots more.
+hold space 1.5
+count_shots
+[ $((SHOTS - from)) -ge 2 ] || fail "Space held for 1.5 s fired $((SHOTS - from)) shots"
+step "Space held 1.5 s: $((SHOTS - from)) shots"
+
+# p and F3 held for different spans, so that the number of repeats differs: each hold toggles once.
+paused=false
+for held in "p 1.0" "p 1.3" "F3 0.8" "F3 1.1" "p 1.2"; do
+  read -r key seconds <<<"$held"
+  [ "$paused" = true ] || shot play
+  hold "$key" "$seconds"
+  sleep 0.5
+  if [ "$paused" = true ]; then
+    wait_until "$key held $seconds s to resume" help_gone
+    wait_until "frames to move after $key was held" frames_move
+    paused=false
+  else
+    help_shown || fail "$key held for $seconds s left the game in play"
+    stands_still=$(shot still-a; sleep 0.5; shot still-b; pixels differ 0 0 "$SCREEN_WIDTH" "$SCREEN_HEIGHT" still-a still-b)
+    [ "$stands_still" -eq 0 ] || fail "$key held for $seconds s: the help text shows but the picture moves"
+    paused=true
+  fi
+  step "$key held $seconds s: paused $paused"
+done
+resume_with_p
+
+# z: the HUD's recharge-mode line turns cyan when the mode is on.
+recharge_text=($((CENTRE_X - 250)) $((SCREEN_HEIGHT * 3 / 4)) $((CENTRE_X + 250)) "$SCREEN_HEIGHT")
+recharge_on() {
+  shot recharge
+  local count rest
+  read -r count rest < <(pixels blob cyan "${recharge_text[@]}" recharge)
+  [ "$count" -ge 100 ]
+}
+recharge_off() { ! recharge_on; }
+wait_until "recharge mode off at the start" recharge_off
+for seconds in 1.0 1.3; do
+  hold z "$seconds"
+  sleep 0.5
+  recharge_on || fail "z held for $seconds s left recharge mode off"
+  step "z held $seconds s: recharge mode on"
+  press z
+  wait_until "a tap of z to turn recharge mode off" recharge_off
+done
+
+end_with_escape
