@@ -189,17 +189,29 @@ class Browser:
             raise BrowserError(f"{expression}: {details.get('exception', {}).get('description', details)}")
         return result["result"].get("value")
 
-    def key(self, name, up=True):
-        """A real key press (and release) as the browser's input system delivers it, a user gesture."""
+    def key(self, name, up=True, repeats=0, repeat_seconds=0.04):
+        """A real key press (and release) as the browser's input system delivers it, a user gesture. With
+        REPEATS the key is held: that many more key presses marked as the system's auto-repeat follow, one
+        every REPEAT_SECONDS, before the release, as a key held down repeats."""
         if name in KEYS:
             key, code, vk, text = KEYS[name]
         else:
             key, code, vk, text = name, "Key" + name.upper() if name.isalpha() else "Digit" + name, \
                 ord(name.upper()), name
         event = {"key": key, "code": code, "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk}
-        self.send("Input.dispatchKeyEvent", dict(event, type="keyDown" if text else "rawKeyDown", text=text))
+        down = dict(event, type="keyDown" if text else "rawKeyDown", text=text)
+        self.send("Input.dispatchKeyEvent", down)
+        for _ in range(repeats):
+            time.sleep(repeat_seconds)
+            self.send("Input.dispatchKeyEvent", dict(down, autoRepeat=True))
         if up:
             self.send("Input.dispatchKeyEvent", dict(event, type="keyUp"))
+
+    def mouse_button(self, pressed, x, y):
+        """The left mouse button pressed or let go at (X, Y) of the page, as the user's mouse does it."""
+        self.send("Input.dispatchMouseEvent", {"type": "mousePressed" if pressed else "mouseReleased", "x": x,
+                                               "y": y, "button": "left", "buttons": 1 if pressed else 0,
+                                               "clickCount": 1})
 
     def resize(self, width, height):
         """Resizes the browser's window, as a user dragging its edge would, so that the page gets WIDTH x

@@ -374,13 +374,79 @@ def gamepad(s):
     check(len(s.browser.console) == console, f"the page wrote to the console: {s.browser.console[console:]}")
 
 
+def held_input(s):
+    """The mouse button let go while paused fires no more; toggles held with repeats toggle once.
+
+    The left button let go while paused stops the fire (no shot in the two seconds after p resumes), held
+    through the pause it fires on; p, F3 and z held with the browser's auto-repeat act once per press,
+    while a held arrow and a held Space act on every repeat."""
+    def shots_in_two_seconds():
+        before = s.js("orbellan.soundCount")
+        time.sleep(2)
+        return s.js("orbellan.soundCount") - before
+
+    def toggle_pause(key):
+        paused = s.js("orbellan.paused")
+        s.key(key)
+        s.wait(f"{key} to {'resume' if paused else 'pause'}", lambda: s.js("orbellan.paused") != paused)
+
+    sounds = s.js("orbellan.soundCount")
+    s.browser.mouse_button(True, CENTRE_X, CENTRE_Y)
+    s.wait("the held button to fire", lambda: s.js("orbellan.soundCount") > sounds)
+    toggle_pause("p")
+    s.browser.mouse_button(False, CENTRE_X, CENTRE_Y)
+    toggle_pause("p")
+    fired = shots_in_two_seconds()
+    check(fired == 0, f"the button let go while paused fired {fired} shots in the two seconds after p resumed")
+    step(f"button pressed, p, let go, p: {fired} shots in the next two seconds")
+
+    s.browser.mouse_button(True, CENTRE_X, CENTRE_Y)
+    toggle_pause("p")
+    toggle_pause("p")
+    fired = shots_in_two_seconds()
+    s.browser.mouse_button(False, CENTRE_X, CENTRE_Y)
+    check(fired >= 3, f"the button held through a pause fired {fired} shots in the two seconds after p resumed")
+    step(f"button held through p and p: {fired} shots in the next two seconds")
+
+    # Held for different numbers of repeats, odd and even: each hold toggles once.
+    for key, repeats in (("p", 7), ("p", 8), ("F3", 6), ("F3", 9)):
+        paused = s.js("orbellan.paused")
+        s.browser.key(key, repeats=repeats)
+        time.sleep(0.3)
+        check(s.js("orbellan.paused") != paused, f"{key} held through {repeats} repeats left paused {paused}")
+        step(f"{key} held through {repeats} repeats: paused {not paused}")
+
+    recharge_text = (CENTRE_X - 250, HEIGHT * 3 // 4, CENTRE_X + 250, HEIGHT)
+    recharge_on = lambda: picture.blob(s.shot("recharge"), "cyan", recharge_text)[0] >= 100
+    check(not recharge_on(), "recharge mode is on before z")
+    for repeats in (7, 8):
+        s.browser.key("z", repeats=repeats)
+        s.wait(f"z held through {repeats} repeats to turn recharge mode on", recharge_on)
+        time.sleep(0.3)
+        check(recharge_on(), f"z held through {repeats} repeats left recharge mode off")
+        s.key("z")
+        s.wait("a tap of z to turn recharge mode off", lambda: not recharge_on())
+        step(f"z held through {repeats} repeats: recharge mode on, once")
+
+    x = s.js("orbellan.ship[0]")
+    s.browser.key("Right", repeats=7)
+    moved = round((s.js("orbellan.ship[0]") - x) / SHIP_STEP)
+    check(moved == 8, f"the right arrow held through 7 repeats moved the ship {moved} steps, not 8")
+    # The laser's cool-down counts frames: repeats a few frames apart each fire.
+    sounds = s.js("orbellan.soundCount")
+    s.browser.key("space", repeats=5, repeat_seconds=0.3)
+    fired = s.js("orbellan.soundCount") - sounds
+    check(fired >= 3, f"Space held through 5 repeats fired {fired} shots")
+    step(f"right arrow held through 7 repeats: {moved} steps; Space through 5: {fired} shots")
+
+
 # One step of the ship per key press, in world units; a held key repeats first after the delay, then at
 # the interval, as X and the pads repeat it.
 SHIP_STEP = 0.25
 REPEAT_DELAY_MS = 660
 REPEAT_INTERVAL_MS = 40
 
-SCENARIOS = [frames, arrows, fire, pause, new_game, keys_kept, escape, resize, missing_texture, gamepad]
+SCENARIOS = [frames, arrows, fire, pause, new_game, keys_kept, escape, resize, missing_texture, gamepad, held_input]
 # Scripts a scenario's page runs before its own, after the watch.
 PAGE_SCRIPTS = {gamepad: (PADS,)}
 
