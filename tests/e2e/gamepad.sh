@@ -4,7 +4,7 @@
 # a stick resting inside the dead zone never moves the ship; pushed for one frame it moves the ship one
 # step, and held it moves it on and on as a held arrow key does; A fires, and held keeps firing as held
 # Space does; Start pauses and resumes; Back starts a new game; pads plugged in and removed in play change
-# nothing else, and nothing is printed.
+# nothing else, sixteen pads at once play, and nothing is printed.
 source "$(dirname "$0")/lib.sh"
 
 : "${ORBELLAN_VIRTUAL_PAD:?the virtual pad library}"
@@ -183,6 +183,15 @@ wait_until "frames to move with no pad" frames_move
 pad plug "button left 1" "button left 0"
 wait_until "the pad plugged in again to move the ship left" moved "-$STEP_PIXELS" 0
 step "pads plugged in and removed: ship stayed, game played on, the pad plugged in again steers"
+
+# Sixteen pads plugged in at once: A on the last fires.
+pad plug plug plug plug plug plug plug plug plug plug plug plug plug plug plug
+before=$SHOTS
+# The count comes back with each command carried out: the release brings the press's shot.
+pad "button a 1" "button a 0"
+[ "$SHOTS" -gt "$before" ] || fail "A on the sixteenth pad did not fire"
+step "16 pads plugged in: A on the sixteenth fired $((SHOTS - before)) shots"
+pad unplug unplug unplug unplug unplug unplug unplug unplug unplug unplug unplug unplug unplug unplug unplug
 
 [ ! -s "$WORK/stdout" ] || fail "the game printed on standard output"
 [ ! -s "$WORK/stderr" ] || fail "the game printed on standard error"
