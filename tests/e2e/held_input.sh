@@ -78,14 +78,16 @@ shots_in_two_seconds
 [ "$FIRED" -eq 0 ] || fail "the button let go while paused fired $FIRED shots in the two seconds after p resumed"
 step "button pressed, p, let go, p: $FIRED shots in the next two seconds"
 
-# Held through the pause, it fires on.
+# Held through the pause, it fires on: shot after shot, however slowly a busy machine draws its frames.
 xdotool mousedown 1
 pause_with_p
 resume_with_p
-shots_in_two_seconds
+count_shots
+from=$SHOTS
+fired_twice_since() { count_shots && [ "$SHOTS" -ge $((from + 2)) ]; }
+wait_until "the button held through the pause to fire on" fired_twice_since
 xdotool mouseup 1
-[ "$FIRED" -ge 3 ] || fail "the button held through a pause fired $FIRED shots in the two seconds after p resumed"
-step "button held through p and p: $FIRED shots in the next two seconds"
+step "button held through p and p: fires on, $((SHOTS - from)) shots"
 
 # hold KEY SECONDS: KEY down for SECONDS, repeating as X repeats a held key, then up.
 hold() {
@@ -104,11 +106,11 @@ wait_until "the ship to show" ship_centre
 step "right arrow held a second: the ship moved $((SHIP_X - from_x)) pixels, some $(((SHIP_X - from_x) / 16)) steps"
 count_shots
 from=$SHOTS
-# One press fires once; the laser's cool-down counts frames, so a slow machine sees few shots more.
-hold space 1.5
-count_shots
-[ $((SHOTS - from)) -ge 2 ] || fail "Space held for 1.5 s fired $((SHOTS - from)) shots"
-step "Space held 1.5 s: $((SHOTS - from)) shots"
+# One press fires once; held, Space fires again once the laser's cool-down, counted in frames, has run out.
+xdotool keydown space
+wait_until "Space held to fire twice" fired_twice_since
+xdotool keyup space
+step "Space held: fires again and again, $((SHOTS - from)) shots"
 
 # p and F3 held for different spans, so that the number of repeats differs: each hold toggles once.
 paused=false
@@ -122,7 +124,7 @@ for held in "p 1.0" "p 1.3" "F3 0.8" "F3 1.1" "p 1.2"; do
     wait_until "frames to move after $key was held" frames_move
     paused=false
   else
-    help_shown || fail "$key held for $seconds s left the game in play"
+    wait_until "$key held $seconds s to pause" help_shown
     stands_still=$(shot still-a; sleep 0.5; shot still-b; pixels differ 0 0 "$SCREEN_WIDTH" "$SCREEN_HEIGHT" still-a still-b)
     [ "$stands_still" -eq 0 ] || fail "$key held for $seconds s: the help text shows but the picture moves"
     paused=true
@@ -144,7 +146,9 @@ wait_until "recharge mode off at the start" recharge_off
 for seconds in 1.0 1.3; do
   hold z "$seconds"
   sleep 0.5
-  recharge_on || fail "z held for $seconds s left recharge mode off"
+  wait_until "z held $seconds s to turn recharge mode on" recharge_on
+  sleep 0.5
+  recharge_on || fail "z held for $seconds s turned recharge mode on and off again"
   step "z held $seconds s: recharge mode on"
   press z
   wait_until "a tap of z to turn recharge mode off" recharge_off

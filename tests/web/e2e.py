@@ -400,13 +400,14 @@ def held_input(s):
     check(fired == 0, f"the button let go while paused fired {fired} shots in the two seconds after p resumed")
     step(f"button pressed, p, let go, p: {fired} shots in the next two seconds")
 
+    # Held through the pause, it fires on: shot after shot, however slowly a busy machine draws its frames.
     s.browser.mouse_button(True, CENTRE_X, CENTRE_Y)
     toggle_pause("p")
     toggle_pause("p")
-    fired = shots_in_two_seconds()
+    sounds = s.js("orbellan.soundCount")
+    s.wait("the button held through the pause to fire on", lambda: s.js("orbellan.soundCount") >= sounds + 2)
     s.browser.mouse_button(False, CENTRE_X, CENTRE_Y)
-    check(fired >= 3, f"the button held through a pause fired {fired} shots in the two seconds after p resumed")
-    step(f"button held through p and p: {fired} shots in the next two seconds")
+    step("button held through p and p: fires on")
 
     # Held for different numbers of repeats, odd and even: each hold toggles once.
     for key, repeats in (("p", 7), ("p", 8), ("F3", 6), ("F3", 9)):
@@ -432,12 +433,18 @@ def held_input(s):
     s.browser.key("Right", repeats=7)
     moved = round((s.js("orbellan.ship[0]") - x) / SHIP_STEP)
     check(moved == 8, f"the right arrow held through 7 repeats moved the ship {moved} steps, not 8")
-    # The laser's cool-down counts frames: repeats a few frames apart each fire.
+    step(f"right arrow held through 7 repeats: {moved} steps")
+    # Held, Space fires again once the laser's cool-down, counted in frames, has run out.
     sounds = s.js("orbellan.soundCount")
-    s.browser.key("space", repeats=5, repeat_seconds=0.3)
-    fired = s.js("orbellan.soundCount") - sounds
-    check(fired >= 3, f"Space held through 5 repeats fired {fired} shots")
-    step(f"right arrow held through 7 repeats: {moved} steps; Space through 5: {fired} shots")
+    s.browser.key_down("space")
+
+    def repeat_and_count():
+        time.sleep(0.04)
+        s.browser.key_down("space", repeat=True)
+        return s.js("orbellan.soundCount") >= sounds + 2
+    s.wait("Space held to fire twice", repeat_and_count)
+    s.browser.key_up("space")
+    step("Space held: fires again and again")
 
 
 # One step of the ship per key press, in world units; a held key repeats first after the delay, then at
