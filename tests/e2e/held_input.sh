@@ -3,48 +3,18 @@
 # in the two seconds after play resumes; held through the pause, it fires on. p, z and F3 held for about a
 # second, their key repeating all the while, toggle once; a held arrow and a held Space still repeat.
 # Shots are counted where the game plays their sound, by the virtual pad library (tests/e2e/virtual_pad.cpp),
-# which plugs no pad here.
+# whose one pad is left untouched.
 source "$(dirname "$0")/lib.sh"
 
-: "${ORBELLAN_VIRTUAL_PAD:?the virtual pad library}"
-script=$WORK/pad-script
-done_file=$WORK/pad-done
-: >"$script"
-sent=0
-
-# Sets SHOTS to the laser shots the game has played so far: a harmless command (the Y button of a pad
-# plugged in at the start, which does nothing) is carried out and the count comes back with it.
-shots_caught_up() {
-  expect_running "while its shots were counted"
-  local carried_out=0 shots=0
-  read -r carried_out shots 2>/dev/null <"$done_file" || true
-  SHOTS=${shots:-0}
-  [ "${carried_out:-0}" -ge "$sent" ]
-}
-count_shots() {
-  echo "button y 0" >>"$script"
-  sent=$((sent + 1))
-  wait_until "the shot count" shots_caught_up
-}
+# Sets SHOTS to the laser shots the game has played so far: the count comes back with each command the
+# pad library carries out, here the Y button (which does nothing) of a pad plugged in at the start.
+count_shots() { pad "button y 0"; }
 
 start_display
-start_game "$ORBELLAN_ASSETS" SDL_AUDIODRIVER=dummy LD_PRELOAD="$ORBELLAN_VIRTUAL_PAD" ORBELLAN_VIRTUAL_PAD_SCRIPT="$script" \
-  ORBELLAN_VIRTUAL_PAD_DONE="$done_file" ASAN_OPTIONS=detect_leaks=0:exitcode=86:verify_asan_link_order=0
+start_game_with_pads "$ORBELLAN_ASSETS"
 wait_for_game
-echo plug >>"$script"
-sent=1
-count_shots
+pad plug
 
-# The left part of the list of controls on the pause screen, clear of the ship and the moon.
-help_text=($((CENTRE_X - 290)) $((CENTRE_Y - 20)) $((CENTRE_X - 60)) $((CENTRE_Y + 185)))
-new_white_text() {
-  shot "$1"
-  local count rest
-  read -r count rest < <(pixels new white "${help_text[@]}" play "$1")
-  echo "$count"
-}
-help_shown() { [ "$(new_white_text paused)" -ge 1500 ]; }
-help_gone() { [ "$(new_white_text resumed)" -le 300 ]; }
 pause_with_p() {
   shot play
   press p
