@@ -18,10 +18,11 @@ bool isToggle(int key)
     return key == 'p' || key == 'z' || key == SPECIAL_KEY_BASE + GLUT_KEY_F3;
 }
 
-// Whether a press is a repeat of a held toggle. A key's repeats come as presses with no release between them, on every platform (X once asked, see
-// tellKeyRepeatsApart). Only the key pressed last repeats, and another key pressed stops it, so the one
-// key pressed last and not yet released is all there is to remember. A release lost while the window was
-// away costs at most the next press of that same key; any other key pressed in between forgets it.
+// Whether a press is a repeat of a held toggle. A key's repeats come as presses with no release between
+// them, on every platform (X once asked, see tellKeyRepeatsApart). Only the key pressed last repeats, and
+// another key pressed stops it, so the one key pressed last and not yet released is all there is to
+// remember. A release lost while the window was away costs at most the next press of that same key; any
+// other key pressed in between forgets it.
 bool isTogglesRepeat(int key)
 {
     const bool repeat = keyHeld == key;
