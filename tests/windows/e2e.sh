@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # orbellan.exe under Wine on a private Xvfb, driven like the Linux game (tests/e2e/lib.sh) in one throwaway
 # Wine prefix: it draws frames, the arrow keys move the ship, it fires and plays its sounds, only the Esc
-# key itself ends it, with status 1; a GLUT option without its value gives GLUT's message and status 4; a
-# missing texture gives its one line and the game plays on; a corrupt wave is silent and the game fires
+# key itself ends it, with status 1, and p held with repeats toggles once; a GLUT option without its value
+# gives GLUT's message and status 4; a missing texture gives its one line and the game plays on; a corrupt
+# wave is silent and the game fires
 # and plays on; with standard output a full pipe nobody reads, the lines about missing textures never hold
 # the game up; minimised by a window manager it takes next to no CPU, and draws again when restored.
 #   ORBELLAN_WINDOWS_EXE=build-windows/game/orbellan.exe ORBELLAN_ASSETS=assets tests/windows/e2e.sh
@@ -121,6 +122,27 @@ sleep 1
 expect_running "after Ctrl+3, Ctrl+[ and Ctrl+{"
 wait_until "the difficulty line still green after Ctrl+3, Ctrl+[ and Ctrl+{" difficulty_is green
 step "Ctrl+keypad 3 chose hard; Ctrl+3, Ctrl+[ and Ctrl+{ did nothing"
+# p held, with the key repeating as Windows repeats it, pauses or resumes once, whatever the number of
+# repeats; the paused picture stands still.
+stands_still() {
+  shot still-a
+  sleep 0.5
+  shot still-b
+  [ "$(pixels differ 0 0 "$SCREEN_WIDTH" "$SCREEN_HEIGHT" still-a still-b)" -eq 0 ]
+}
+for seconds in 1.0 1.3; do
+  xdotool keydown p
+  sleep "$seconds"
+  xdotool keyup p
+  if [ "$seconds" = 1.0 ]; then
+    wait_until "p held $seconds s to pause" stands_still
+    sleep 0.5
+    stands_still || fail "p held $seconds s paused and resumed again"
+  else
+    wait_until "p held $seconds s to resume" frames_move
+  fi
+  step "p held $seconds s: one toggle"
+done
 [ ! -s "$WORK/stdout" ] || fail "the game printed on standard output"
 stderr_clean || fail "the game printed on standard error"
 step "the window's client area:$(xwininfo -id "$WINDOW" | grep -E "Absolute|Width|Height" | tr -s " " | paste -sd " " -)"
