@@ -2,10 +2,10 @@
 # orbellan.exe under Wine on a private Xvfb, driven like the Linux game (tests/e2e/lib.sh) in one throwaway
 # Wine prefix: it draws frames, the arrow keys move the ship, it fires and plays its sounds, only the Esc
 # key itself ends it, with status 1, held keys repeat and F3 held toggles once; a GLUT option without its
-# value gives GLUT's message and status 4; a missing texture gives its one line and the game plays on; a corrupt
-# wave is silent and the game fires
-# and plays on; with standard output a full pipe nobody reads, the lines about missing textures never hold
-# the game up; minimised by a window manager it takes next to no CPU, and draws again when restored.
+# value gives GLUT's message and status 4; a missing texture gives its one line and the game plays on; a
+# corrupt wave is silent and the game fires and plays on; with standard output a full pipe nobody reads,
+# the lines about missing textures never hold the game up; minimised by a window manager it takes next to
+# no CPU, and draws again when restored.
 #   ORBELLAN_WINDOWS_EXE=build-windows/game/orbellan.exe ORBELLAN_ASSETS=assets tests/windows/e2e.sh
 set -euo pipefail
 windows_dir=$(cd "$(dirname "$0")" && pwd)
