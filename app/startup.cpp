@@ -7,8 +7,9 @@
 #include "app/asset_check.h"
 #include "app/frame.h"
 #include "app/game_state.h"
-#include "input/keyboard.h"
+#include "input/key_presses.h"
 #include "input/mouse.h"
+#include "platform/key_repeat.h"
 #include "platform/picture_texture.h"
 #include "platform/standard_output.h"
 #include "platform/threads.h"
@@ -82,12 +83,15 @@ void openWindow()
     glutInitDisplayMode(GLUT_RGB | GLUT_SINGLE | GLUT_DEPTH);
     glutCreateWindow("VELDRAN - Project - Orbellan");
     nameWindow();
+    tellKeyRepeatsApart();
 }
 
 void registerCallbacks()
 {
-    glutKeyboardFunc(handleKeyboard);
-    glutSpecialFunc(handleSpecialKey);
+    glutKeyboardFunc(handleKeyPress);
+    glutKeyboardUpFunc(handleKeyRelease);
+    glutSpecialFunc(handleSpecialKeyPress);
+    glutSpecialUpFunc(handleSpecialKeyRelease);
     glutMotionFunc(handleMouseMotion);
     glutMouseFunc(handleMouseButton);
     glutPassiveMotionFunc(handleMouseMotion);

@@ -4,6 +4,7 @@
  * leaves the two cores to the program and the server, as a player's screen would). The program
  * is then ended (SIGTERM to its process group, SIGKILL a second later) and waited for, and the time in
  * milliseconds is printed. The same poll serves every program measured, so they can be compared.
+ * Before the start it waits, up to 30 seconds, for the screen to be black again.
  * Usage: first_pixel DIRECTORY COMMAND [ARGUMENT...]   (DISPLAY names the server; exit 2 when nothing is
  * drawn within 30 seconds) */
 #define _GNU_SOURCE
@@ -19,6 +20,9 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+/* How long the screen may take to turn black again before a start. */
+#define BLACK_WAIT_MS 30000
 
 static double now_ms(void)
 {
@@ -77,10 +81,19 @@ int main(int argc, char** argv)
         fprintf(stderr, "first_pixel: the screen needs 24 or 32 bits a pixel\n");
         return 1;
     }
-    XShmGetImage(display, root, image, 0, 0, AllPlanes);
-    if (drawn(image)) {
-        fprintf(stderr, "first_pixel: the screen is not black before the start\n");
-        return 1;
+    /* The window of a program measured or ended just before may still be on the screen: a busy X server
+     * (or Wine's, for a Windows program) takes its time to remove it. */
+    const double waited = now_ms();
+    for (;;) {
+        XShmGetImage(display, root, image, 0, 0, AllPlanes);
+        if (!drawn(image))
+            break;
+        if (now_ms() - waited > BLACK_WAIT_MS) {
+            fprintf(stderr, "first_pixel: the screen is not black before the start, %d seconds after asking\n",
+                    BLACK_WAIT_MS / 1000);
+            return 1;
+        }
+        usleep(10000);
     }
 
     const double start = now_ms();

@@ -43,6 +43,7 @@ add_library(orbellan_core STATIC
   platform/web/standard_output.cpp
   platform/web/threads.cpp
   platform/web/typed_key.cpp
+  platform/web/key_repeat.cpp
   platform/web/window_identity.cpp
   platform/web/play_interruption.cpp
 )

@@ -39,6 +39,7 @@ add_library(orbellan_core STATIC
   platform/windows/standard_output.cpp
   platform/windows/threads.cpp
   platform/windows/typed_key.cpp
+  platform/windows/key_repeat.cpp
   platform/windows/window_identity.cpp
   platform/play_interruption_none.cpp
 )

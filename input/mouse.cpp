@@ -6,14 +6,19 @@
 
 void handleMouseButton(int button, int state, int, int)
 {
-    // A release missed here leaves the fire button held until the next press and release in play.
+    // The left button's release is seen in every mode: one let go while paused or after game over would
+    // otherwise leave the ship firing on by itself once play resumes or a new game starts. A button still
+    // held then fires on, as it should.
+    if (button == GLUT_LEFT_BUTTON && state == GLUT_UP) {
+        game.fireButtonHeld = false;
+        return;
+    }
+    // Presses outside play do nothing.
     if (game.paused || game.gameOver)
         return;
     if (button == GLUT_LEFT_BUTTON && state == GLUT_DOWN) {
         game.fireButtonHeld = true;
         game.shieldRechargeMode = false;
-    } else if (button == GLUT_LEFT_BUTTON && state == GLUT_UP) {
-        game.fireButtonHeld = false;
     } else if (button == GLUT_RIGHT_BUTTON && state == GLUT_DOWN) {
         game.shieldRechargeMode = !game.shieldRechargeMode;
     }

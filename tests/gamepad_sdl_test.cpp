@@ -186,4 +186,19 @@ TEST_F(LinuxPads, SeveralPadsReadAsOneAndPadsComeAndGoAtAnyTime)
     EXPECT_TRUE(atRest(readPads()));
 }
 
+// Sixteen pads plugged in at once: each of them plays, the last as well as the first.
+TEST_F(LinuxPads, EachOfSixteenPadsPlays)
+{
+    constexpr int PADS = 16;
+    VirtualPad plugged[PADS];
+    EXPECT_TRUE(atRest(readPads()));
+    for (int pad : {0, 8, PADS - 1}) {
+        SCOPED_TRACE(testing::Message() << "pad " << pad + 1 << " of " << PADS);
+        plugged[pad].button(SDL_CONTROLLER_BUTTON_A, true);
+        EXPECT_TRUE(readPads().buttons[PAD_A]);
+        plugged[pad].button(SDL_CONTROLLER_BUTTON_A, false);
+        EXPECT_FALSE(readPads().buttons[PAD_A]);
+    }
+}
+
 }  // namespace

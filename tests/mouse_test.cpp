@@ -1,5 +1,5 @@
 // The mouse: buttons mark held fire and toggle shield recharge mode, motion steers the ship one step per
-// event and axis; nothing is seen outside play.
+// event and axis; outside play only the left button's release is seen.
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST_F(MouseButtons, InPlayLeftMarksHeldFireAndEndsRechargeModeRightTogglesTheMo
     }
 }
 
-TEST_F(MouseButtons, AreIgnoredWhilePausedOrAfterGameOver)
+TEST_F(MouseButtons, OutsidePlayOnlyTheLeftReleaseActsAndItStopsTheFire)
 {
     for (const bool gameOver : {false, true}) {
         for (const int button : {GLUT_LEFT_BUTTON, GLUT_MIDDLE_BUTTON, GLUT_RIGHT_BUTTON}) {
@@ -61,8 +61,10 @@ TEST_F(MouseButtons, AreIgnoredWhilePausedOrAfterGameOver)
                     game.fireButtonHeld = before;
                     game.shieldRechargeMode = before;
                     handleMouseButton(button, state, 0, 0);
-                    EXPECT_EQ(game.fireButtonHeld, before);
+                    const bool leftRelease = button == GLUT_LEFT_BUTTON && state == GLUT_UP;
+                    EXPECT_EQ(game.fireButtonHeld, leftRelease ? false : before);
                     EXPECT_EQ(game.shieldRechargeMode, before);
+                    EXPECT_EQ(game.paused, !gameOver);
                 }
             }
         }
@@ -164,36 +166,41 @@ void idlePassesWithCooldownSpent(int passes)
     }
 }
 
-TEST_F(HeldFire, AReleaseMissedOutsidePlayKeepsFiringOnceThePlayResumes)
+// The left button pressed in play, then paused or ended, then let go or not, then play again: fire goes
+// on only when the button is still held.
+TEST_F(HeldFire, ReleasedOutsidePlayStopsHeldThroughFiresOn)
 {
     for (const std::string how : {"pause and resume", "game over and new game"}) {
-        SCOPED_TRACE(how);
-        resetGame();
-        handleMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 0, 0);
-        idlePassesWithCooldownSpent(1);
-        ASSERT_EQ(liveBolts(), 1);
+        for (const bool letGo : {true, false}) {
+            SCOPED_TRACE(how + (letGo ? ", let go outside play" : ", held through"));
+            resetGame();
+            handleMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 0, 0);
+            idlePassesWithCooldownSpent(1);
+            ASSERT_EQ(liveBolts(), 1);
 
-        if (how == "pause and resume")
-            game.paused = true;
-        else
-            game.gameOver = true;
-        handleMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 0, 0);
-        EXPECT_TRUE(game.fireButtonHeld) << "the release was not seen";
-        idlePassesWithCooldownSpent(3);
-        EXPECT_EQ(liveBolts(), 1) << "no fire outside play";
+            if (how == "pause and resume")
+                game.paused = true;
+            else
+                game.gameOver = true;
+            if (letGo)
+                handleMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 0, 0);
+            // Another press outside play is still ignored.
+            handleMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 0, 0);
+            idlePassesWithCooldownSpent(3);
+            EXPECT_EQ(liveBolts(), 1) << "no fire outside play";
 
-        if (how == "pause and resume")
-            game.paused = false;
-        else
-            newGame();
-        const int boltsBefore = liveBolts();
-        idlePassesWithCooldownSpent(3);
-        EXPECT_EQ(liveBolts(), boltsBefore + 3) << "every idle pass fires again";
+            if (how == "pause and resume")
+                game.paused = false;
+            else
+                newGame();
+            const int boltsBefore = liveBolts();
+            idlePassesWithCooldownSpent(3);
+            EXPECT_EQ(liveBolts(), boltsBefore + (letGo ? 0 : 3));
 
-        handleMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 0, 0);
-        handleMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 0, 0);
-        idlePassesWithCooldownSpent(3);
-        EXPECT_EQ(liveBolts(), boltsBefore + 3) << "a release seen in play stops the fire";
+            handleMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 0, 0);
+            idlePassesWithCooldownSpent(3);
+            EXPECT_EQ(liveBolts(), boltsBefore + (letGo ? 0 : 3)) << "a release in play stops the fire";
+        }
     }
 }
 

@@ -8,6 +8,12 @@ set -euo pipefail
 deb=$1
 [ -f "$deb" ] || { echo "lintian: FAULT: no package at $deb" >&2; exit 1; }
 
+# Lintian leaves its own cache of ELF data (mldbm-elf-*) in its temporary directory: it gets one of this
+# test's, removed afterwards.
+work=$(mktemp -d "${TMPDIR:-/tmp}/orbellan-lintian.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export TMPDIR=$work
+
 echo "lintian: $(lintian --version) on $(basename "$deb")"
 status=0
 # Overridden tags are shown as "O:"; lintian's --fail-on would count them too, so the levels are read from

@@ -4,14 +4,15 @@
 #include <atomic>
 #include <cmath>
 #include <time.h>
+#include <vector>
 
 #include "platform/linux/sdl_subsystems.h"
 #include "platform/threads.h"
 
 namespace {
 
-// More pads than anyone plugs into one machine; a pad beyond these is left alone.
-constexpr int MAX_PADS = 8;
+// Slots for as many pads as most machines ever see; more are made as more pads come.
+constexpr size_t FIRST_PAD_SLOTS = 8;
 // Joysticks without a layout SDL knows (a wheel, a flight stick) are remembered, so that they are not
 // looked up again in every frame.
 constexpr int MAX_REFUSED = 8;
@@ -22,8 +23,9 @@ struct OpenPad {
     SDL_JoystickID id;
 };
 
-// Touched only by the main thread, once padsWatched is set.
-OpenPad pads[MAX_PADS];
+// Touched only by the main thread, once padsWatched is set. Every pad SDL reports plays: a pad plugged in
+// while every slot is taken gets a new one, at the moment SDL opens the pad and allocates for it anyway.
+std::vector<OpenPad> pads;
 SDL_JoystickID refused[MAX_REFUSED];
 int refusedCount = 0;
 int nextRefused = 0;
@@ -59,6 +61,7 @@ void* watchPads(void*)
     SDL_LogSetOutputFunction(discardSdlMessage, nullptr);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        pads.reserve(FIRST_PAD_SLOTS);
         SDL_JoystickEventState(SDL_IGNORE);
         SDL_GameControllerEventState(SDL_IGNORE);
         padsWatched.store(true, std::memory_order_release);
@@ -98,13 +101,14 @@ void letGoOfRemovedPads()
     }
 }
 
-OpenPad* freeSlot()
+OpenPad& freeSlot()
 {
     for (OpenPad& pad : pads) {
         if (pad.controller == nullptr)
-            return &pad;
+            return pad;
     }
-    return nullptr;
+    pads.push_back({nullptr, -1});
+    return pads.back();
 }
 
 void takeNewPads()
@@ -114,15 +118,12 @@ void takeNewPads()
         const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
         if (id < 0 || known(id))
             continue;
-        OpenPad* slot = freeSlot();
-        if (slot == nullptr)
-            return;
         SDL_GameController* controller = SDL_IsGameController(device) ? SDL_GameControllerOpen(device) : nullptr;
         if (controller == nullptr) {
             refuse(id);
             continue;
         }
-        *slot = {controller, id};
+        freeSlot() = {controller, id};
     }
 }
 

@@ -22,6 +22,8 @@ struct Callbacks {
     void (*idle)() = nullptr;
     void (*keyboard)(unsigned char, int, int) = nullptr;
     void (*special)(int, int, int) = nullptr;
+    void (*keyboardUp)(unsigned char, int, int) = nullptr;
+    void (*specialUp)(int, int, int) = nullptr;
     void (*mouse)(int, int, int, int) = nullptr;
     void (*motion)(int, int) = nullptr;
     void (*passiveMotion)(int, int) = nullptr;
@@ -214,14 +216,19 @@ bool browserKeeps(const EmscriptenKeyboardEvent* event, int special)
     return event->ctrlKey || event->altKey || event->metaKey || special == GLUT_KEY_F11 || special == GLUT_KEY_F12;
 }
 
-EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*)
+// A key pressed (its repeats too: the browser sends them as keydown alone) or let go, to the callback for
+// its kind.
+EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void*)
 {
+    const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
     const int special = specialKey(event->key);
     const unsigned char character = special == 0 ? typedCharacter(event->key) : 0;
-    if (special != 0 && callbacks.special != nullptr)
-        callbacks.special(special, mouseX, mouseY);
-    else if (character != 0 && callbacks.keyboard != nullptr)
-        callbacks.keyboard(character, mouseX, mouseY);
+    void (*specialCallback)(int, int, int) = down ? callbacks.special : callbacks.specialUp;
+    void (*keyboardCallback)(unsigned char, int, int) = down ? callbacks.keyboard : callbacks.keyboardUp;
+    if (special != 0 && specialCallback != nullptr)
+        specialCallback(special, mouseX, mouseY);
+    else if (character != 0 && keyboardCallback != nullptr)
+        keyboardCallback(character, mouseX, mouseY);
     return (special != 0 || character != 0) && !browserKeeps(event, special);
 }
 
@@ -383,7 +390,8 @@ int glutCreateWindow(const char* title)
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     emscripten_set_webglcontextlost_callback(CANVAS, nullptr, EM_FALSE, onContextLost);
     emscripten_set_webglcontextrestored_callback(CANVAS, nullptr, EM_FALSE, onContextRestored);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKeyDown);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
     emscripten_set_mousedown_callback(CANVAS, nullptr, EM_FALSE, onMouseButton);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onMouseButton);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onMouseMove);
@@ -444,6 +452,16 @@ void glutKeyboardFunc(void (*callback)(unsigned char, int, int))
 void glutSpecialFunc(void (*callback)(int, int, int))
 {
     callbacks.special = callback;
+}
+
+void glutKeyboardUpFunc(void (*callback)(unsigned char, int, int))
+{
+    callbacks.keyboardUp = callback;
+}
+
+void glutSpecialUpFunc(void (*callback)(int, int, int))
+{
+    callbacks.specialUp = callback;
 }
 
 void glutMouseFunc(void (*callback)(int, int, int, int))

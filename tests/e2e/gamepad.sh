@@ -4,41 +4,16 @@
 # a stick resting inside the dead zone never moves the ship; pushed for one frame it moves the ship one
 # step, and held it moves it on and on as a held arrow key does; A fires, and held keeps firing as held
 # Space does; Start pauses and resumes; Back starts a new game; pads plugged in and removed in play change
-# nothing else, and nothing is printed.
+# nothing else, sixteen pads at once play, and nothing is printed.
 source "$(dirname "$0")/lib.sh"
-
-: "${ORBELLAN_VIRTUAL_PAD:?the virtual pad library}"
-script=$WORK/pad-script
-done_file=$WORK/pad-done
-: >"$script"
-sent=0
-
-# Sets SHOTS to the laser shots the game has played so far.
-pad_caught_up() {
-  expect_running "while its pad was driven"
-  local carried_out=0 shots=0
-  read -r carried_out shots 2>/dev/null <"$done_file" || true
-  SHOTS=${shots:-0}
-  [ "${carried_out:-0}" -ge "$sent" ]
-}
-
-# pad COMMAND...: hands the game the commands, one per frame, and waits until it has carried them out.
-pad() {
-  local command
-  for command in "$@"; do
-    echo "$command" >>"$script"
-    sent=$((sent + 1))
-  done
-  wait_until "the game to carry out: $*" pad_caught_up
-}
 
 # pad_hold SECONDS PRESS LET-GO: hands the game PRESS, then LET-GO after SECONDS, as a key held down by
 # xdotool is, and waits until the game has carried out both.
 pad_hold() {
-  echo "$2" >>"$script"
+  echo "$2" >>"$pad_script"
   sleep "$1"
-  echo "$3" >>"$script"
-  sent=$((sent + 2))
+  echo "$3" >>"$pad_script"
+  pad_commands_sent=$((pad_commands_sent + 2))
   wait_until "the game to carry out: $2, then $3" pad_caught_up
 }
 
@@ -62,9 +37,7 @@ moved_steps_x() {
 }
 
 start_display
-# The sanitizers' runtime comes after the preloaded pad, which it is told to accept.
-start_game "$ORBELLAN_ASSETS" SDL_AUDIODRIVER=dummy LD_PRELOAD="$ORBELLAN_VIRTUAL_PAD" ORBELLAN_VIRTUAL_PAD_SCRIPT="$script" \
-  ORBELLAN_VIRTUAL_PAD_DONE="$done_file" ASAN_OPTIONS=detect_leaks=0:exitcode=86:verify_asan_link_order=0
+start_game_with_pads "$ORBELLAN_ASSETS"
 wait_for_game
 wait_until "the ship to show" ship_centre
 start_x=$SHIP_X
@@ -120,9 +93,9 @@ step "d-pad: ship at ($SHIP_X, $SHIP_Y)"
 frames() {
   local i
   for i in $(seq "$1"); do
-    echo "button y 0" >>"$script"
+    echo "button y 0" >>"$pad_script"
   done
-  sent=$((sent + $1))
+  pad_commands_sent=$((pad_commands_sent + $1))
   wait_until "$1 frames" pad_caught_up
 }
 frames 20
@@ -154,15 +127,6 @@ step "A held for a second and 60 frames: $pad_shots shots, and none once let go;
   fail "A held fired $pad_shots shots where Space held fired $key_shots"
 
 # Start pauses and resumes, as p does.
-help_text=($((CENTRE_X - 290)) $((CENTRE_Y - 20)) $((CENTRE_X - 60)) $((CENTRE_Y + 185)))
-new_white_text() {
-  shot "$1"
-  local count rest
-  read -r count rest < <(pixels new white "${help_text[@]}" play "$1")
-  echo "$count"
-}
-help_shown() { [ "$(new_white_text paused)" -ge 1500 ]; }
-help_gone() { [ "$(new_white_text resumed)" -le 300 ]; }
 shot play
 pad "button start 1" "button start 0"
 wait_until "Start to show the help text" help_shown
@@ -183,6 +147,15 @@ wait_until "frames to move with no pad" frames_move
 pad plug "button left 1" "button left 0"
 wait_until "the pad plugged in again to move the ship left" moved "-$STEP_PIXELS" 0
 step "pads plugged in and removed: ship stayed, game played on, the pad plugged in again steers"
+
+# Sixteen pads plugged in at once: A on the last fires.
+pad plug plug plug plug plug plug plug plug plug plug plug plug plug plug plug
+before=$SHOTS
+# The count comes back with each command carried out: the release brings the press's shot.
+pad "button a 1" "button a 0"
+[ "$SHOTS" -gt "$before" ] || fail "A on the sixteenth pad did not fire"
+step "16 pads plugged in: A on the sixteenth fired $((SHOTS - before)) shots"
+pad unplug unplug unplug unplug unplug unplug unplug unplug unplug unplug unplug unplug unplug unplug unplug
 
 [ ! -s "$WORK/stdout" ] || fail "the game printed on standard output"
 [ ! -s "$WORK/stderr" ] || fail "the game printed on standard error"

@@ -247,3 +247,48 @@ expect_lost() {
 expect_refused() {
   expect_x_failure 6 'X Error of failed request: .*' "$1"
 }
+
+# The pause screen's help text: the left part of its list of controls, clear of the ship and the moon in
+# the middle. new_white_text NAME: the white pixels of that part in a screenshot taken now as NAME that
+# were not white in the screenshot "play".
+HELP_TEXT=($((CENTRE_X - 290)) $((CENTRE_Y - 20)) $((CENTRE_X - 60)) $((CENTRE_Y + 185)))
+new_white_text() {
+  shot "$1"
+  local count rest
+  read -r count rest < <(pixels new white "${HELP_TEXT[@]}" play "$1")
+  echo "$count"
+}
+help_shown() { [ "$(new_white_text paused)" -ge 1500 ]; }
+help_gone() { [ "$(new_white_text resumed)" -le 300 ]; }
+
+# The virtual pad library (tests/e2e/virtual_pad.cpp), preloaded into the game: it drives pads from a
+# script of commands and counts the game's laser shots. start_game_with_pads DIRECTORY: start_game with it.
+start_game_with_pads() {
+  : "${ORBELLAN_VIRTUAL_PAD:?the virtual pad library}"
+  pad_script=$WORK/pad-script
+  pad_done=$WORK/pad-done
+  : >"$pad_script"
+  pad_commands_sent=0
+  # The sanitizers' runtime comes after the preloaded pad, which it is told to accept.
+  start_game "$1" SDL_AUDIODRIVER=dummy LD_PRELOAD="$ORBELLAN_VIRTUAL_PAD" ORBELLAN_VIRTUAL_PAD_SCRIPT="$pad_script" \
+    ORBELLAN_VIRTUAL_PAD_DONE="$pad_done" ASAN_OPTIONS=detect_leaks=0:exitcode=86:verify_asan_link_order=0
+}
+
+# Sets SHOTS to the laser shots the game has played so far; true once it has carried out every command.
+pad_caught_up() {
+  expect_running "while its pad was driven"
+  local carried_out=0 shots=0
+  read -r carried_out shots 2>/dev/null <"$pad_done" || true
+  SHOTS=${shots:-0}
+  [ "${carried_out:-0}" -ge "$pad_commands_sent" ]
+}
+
+# pad COMMAND...: hands the game the commands, one per frame, and waits until it has carried them out.
+pad() {
+  local command
+  for command in "$@"; do
+    echo "$command" >>"$pad_script"
+    pad_commands_sent=$((pad_commands_sent + 1))
+  done
+  wait_until "the game to carry out: $*" pad_caught_up
+}

@@ -3,21 +3,10 @@
 # key resumes it, and the next frames clear the text and move again. Esc still ends a paused game.
 source "$(dirname "$0")/lib.sh"
 
-# The left part of the list of controls, clear of the ship and the moon in the middle.
-help_text=($((CENTRE_X - 290)) $((CENTRE_Y - 20)) $((CENTRE_X - 60)) $((CENTRE_Y + 185)))
-
 start_display
 start_game "$ORBELLAN_ASSETS"
 wait_for_game
 
-new_white_text() {
-  shot "$1"
-  local count rest
-  read -r count rest < <(pixels new white "${help_text[@]}" play "$1")
-  echo "$count"
-}
-help_shown() { [ "$(new_white_text paused)" -ge 1500 ]; }
-help_gone() { [ "$(new_white_text resumed)" -le 300 ]; }
 stands_still() {
   shot still-a
   sleep 0.5

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int MAX_PADS = 4;
+constexpr int MAX_PADS = 16;
 constexpr int STATUS_BAD_COMMAND = 97;
 constexpr Sint16 TRIGGER_AT_REST = -32768;
 

@@ -189,17 +189,31 @@ class Browser:
             raise BrowserError(f"{expression}: {details.get('exception', {}).get('description', details)}")
         return result["result"].get("value")
 
-    def key(self, name, up=True):
-        """A real key press (and release) as the browser's input system delivers it, a user gesture."""
-        if name in KEYS:
-            key, code, vk, text = KEYS[name]
-        else:
-            key, code, vk, text = name, "Key" + name.upper() if name.isalpha() else "Digit" + name, \
-                ord(name.upper()), name
-        event = {"key": key, "code": code, "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk}
-        self.send("Input.dispatchKeyEvent", dict(event, type="keyDown" if text else "rawKeyDown", text=text))
+    def key(self, name, up=True, repeats=0):
+        """A real key press (and release) as the browser's input system delivers it, a user gesture. With
+        REPEATS the key is held: that many more key presses marked as the system's auto-repeat follow, 40 ms
+        apart as a keyboard repeats, before the release."""
+        self.key_down(name)
+        for _ in range(repeats):
+            time.sleep(0.04)
+            self.key_down(name, repeat=True)
         if up:
-            self.send("Input.dispatchKeyEvent", dict(event, type="keyUp"))
+            self.key_up(name)
+
+    def key_down(self, name, repeat=False):
+        """The key pressed, or with REPEAT one of the presses the system repeats while it is held."""
+        event, text = _key_event(name)
+        self.send("Input.dispatchKeyEvent", dict(event, type="keyDown" if text else "rawKeyDown", text=text,
+                                                 autoRepeat=repeat))
+
+    def key_up(self, name):
+        self.send("Input.dispatchKeyEvent", dict(_key_event(name)[0], type="keyUp"))
+
+    def mouse_button(self, pressed, x, y):
+        """The left mouse button pressed or let go at (X, Y) of the page, as the user's mouse does it."""
+        self.send("Input.dispatchMouseEvent", {"type": "mousePressed" if pressed else "mouseReleased", "x": x,
+                                               "y": y, "button": "left", "buttons": 1 if pressed else 0,
+                                               "clickCount": 1})
 
     def resize(self, width, height):
         """Resizes the browser's window, as a user dragging its edge would, so that the page gets WIDTH x
@@ -257,6 +271,16 @@ class Browser:
                 pass
         self.log.close()
         shutil.rmtree(self.workdir, ignore_errors=True)
+
+
+def _key_event(name):
+    """The fields of a key event for the key NAME, and the text it types."""
+    if name in KEYS:
+        key, code, vk, text = KEYS[name]
+    else:
+        key, code, vk, text = name, "Key" + name.upper() if name.isalpha() else "Digit" + name, \
+            ord(name.upper()), name
+    return {"key": key, "code": code, "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk}, text
 
 
 def _pipe():

@@ -905,6 +905,79 @@ def large_page(s):
         step(f"{what} at {[int(seen[i]) for i in ends]} (on the 1600 page {[int(expected[i]) for i in ends]})")
 
 
+def held_input(s):
+    """The mouse button let go while paused fires no more; toggles held with repeats toggle once.
+
+    The left button let go while paused stops the fire (no shot in the two seconds after p resumes), held
+    through the pause it fires on; p, F3 and z held with the browser's auto-repeat act once per press,
+    while a held arrow and a held Space act on every repeat."""
+    def shots_in_two_seconds():
+        before = s.js("orbellan.soundCount")
+        time.sleep(2)
+        return s.js("orbellan.soundCount") - before
+
+    def toggle_pause(key):
+        paused = s.js("orbellan.paused")
+        s.key(key)
+        s.wait(f"{key} to {'resume' if paused else 'pause'}", lambda: s.js("orbellan.paused") != paused)
+
+    sounds = s.js("orbellan.soundCount")
+    s.browser.mouse_button(True, CENTRE_X, CENTRE_Y)
+    s.wait("the held button to fire", lambda: s.js("orbellan.soundCount") > sounds)
+    toggle_pause("p")
+    s.browser.mouse_button(False, CENTRE_X, CENTRE_Y)
+    toggle_pause("p")
+    fired = shots_in_two_seconds()
+    check(fired == 0, f"the button let go while paused fired {fired} shots in the two seconds after p resumed")
+    step(f"button pressed, p, let go, p: {fired} shots in the next two seconds")
+
+    # Held through the pause, it fires on: shot after shot, however slowly a busy machine draws its frames.
+    s.browser.mouse_button(True, CENTRE_X, CENTRE_Y)
+    toggle_pause("p")
+    toggle_pause("p")
+    sounds = s.js("orbellan.soundCount")
+    s.wait("the button held through the pause to fire on", lambda: s.js("orbellan.soundCount") >= sounds + 2)
+    s.browser.mouse_button(False, CENTRE_X, CENTRE_Y)
+    step("button held through p and p: fires on")
+
+    # Held for different numbers of repeats, odd and even: each hold toggles once.
+    for key, repeats in (("p", 7), ("p", 8), ("F3", 6), ("F3", 9)):
+        paused = s.js("orbellan.paused")
+        s.browser.key(key, repeats=repeats)
+        time.sleep(0.3)
+        check(s.js("orbellan.paused") != paused, f"{key} held through {repeats} repeats left paused {paused}")
+        step(f"{key} held through {repeats} repeats: paused {not paused}")
+
+    recharge_text = (CENTRE_X - 250, HEIGHT * 3 // 4, CENTRE_X + 250, HEIGHT)
+    recharge_on = lambda: picture.blob(s.shot("recharge"), "cyan", recharge_text)[0] >= 100
+    check(not recharge_on(), "recharge mode is on before z")
+    for repeats in (7, 8):
+        s.browser.key("z", repeats=repeats)
+        s.wait(f"z held through {repeats} repeats to turn recharge mode on", recharge_on)
+        time.sleep(0.3)
+        check(recharge_on(), f"z held through {repeats} repeats left recharge mode off")
+        s.key("z")
+        s.wait("a tap of z to turn recharge mode off", lambda: not recharge_on())
+        step(f"z held through {repeats} repeats: recharge mode on, once")
+
+    x = s.js("orbellan.ship[0]")
+    s.browser.key("Right", repeats=7)
+    moved = round((s.js("orbellan.ship[0]") - x) / SHIP_STEP)
+    check(moved == 8, f"the right arrow held through 7 repeats moved the ship {moved} steps, not 8")
+    step(f"right arrow held through 7 repeats: {moved} steps")
+    # Held, Space fires again once the laser's cool-down, counted in frames, has run out.
+    sounds = s.js("orbellan.soundCount")
+    s.browser.key_down("space")
+
+    def repeat_and_count():
+        time.sleep(0.04)
+        s.browser.key_down("space", repeat=True)
+        return s.js("orbellan.soundCount") >= sounds + 2
+    s.wait("Space held to fire twice", repeat_and_count)
+    s.browser.key_up("space")
+    step("Space held: fires again and again")
+
+
 # One step of the ship per key press, in world units; a held key repeats first after the delay, then at
 # the interval, as X and the pads repeat it.
 SHIP_STEP = 0.25
@@ -913,7 +986,7 @@ REPEAT_INTERVAL_MS = 40
 
 SCENARIOS = [frames, arrows, fire, pause, new_game, keys_kept, escape, resize, missing_texture, gamepad,
              start_screen, loading, failures, security_policy, embed, keyboard_lost, picture_lost, hiding,
-             large_page]
+             large_page, held_input]
 # The scenarios that make their own browsers.
 OWN_SESSIONS = {missing_texture, start_screen, loading, failures, security_policy, embed, keyboard_lost}
 # Scripts a scenario's page runs before its own, after the watch.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # orbellan.exe under Wine on a private Xvfb, driven like the Linux game (tests/e2e/lib.sh) in one throwaway
 # Wine prefix: it draws frames, the arrow keys move the ship, it fires and plays its sounds, only the Esc
-# key itself ends it, with status 1; a GLUT option without its value gives GLUT's message and status 4; a
-# missing texture gives its one line and the game plays on; a corrupt wave is silent and the game fires
-# and plays on; with standard output a full pipe nobody reads, the lines about missing textures never hold
-# the game up; minimised by a window manager it takes next to no CPU, and draws again when restored.
+# key itself ends it, with status 1, held keys repeat and F3 held toggles once; a GLUT option without its
+# value gives GLUT's message and status 4; a missing texture gives its one line and the game plays on; a
+# corrupt wave is silent and the game fires and plays on; with standard output a full pipe nobody reads,
+# the lines about missing textures never hold the game up; minimised by a window manager it takes next to
+# no CPU, and draws again when restored.
 #   ORBELLAN_WINDOWS_EXE=build-windows/game/orbellan.exe ORBELLAN_ASSETS=assets tests/windows/e2e.sh
 set -euo pipefail
 windows_dir=$(cd "$(dirname "$0")" && pwd)
@@ -121,6 +122,41 @@ sleep 1
 expect_running "after Ctrl+3, Ctrl+[ and Ctrl+{"
 wait_until "the difficulty line still green after Ctrl+3, Ctrl+[ and Ctrl+{" difficulty_is green
 step "Ctrl+keypad 3 chose hard; Ctrl+3, Ctrl+[ and Ctrl+{ did nothing"
+# Held, the right arrow repeats as Windows repeats a key: more steps than one press makes.
+wait_until "the ship to show" ship_centre
+from_x=$SHIP_X
+xdotool keydown Right
+sleep 1.0
+xdotool keyup Right
+sleep 0.5
+wait_until "the ship to show" ship_centre
+[ $((SHIP_X - from_x)) -ge 60 ] || fail "the right arrow held a second moved the ship $((SHIP_X - from_x)) pixels"
+step "the right arrow held a second: the ship moved $((SHIP_X - from_x)) pixels"
+# F3 held, with the key repeating all the while, pauses or resumes once whatever the number of repeats: held
+# a repeat's interval (40 ms) longer each time, one hold or another repeats an odd number of times. (Under
+# Wine a held p reaches the game once whether or not repeats are dropped, so it would prove nothing here.)
+stands_still() {
+  shot still-a
+  sleep 0.5
+  shot still-b
+  [ "$(pixels differ 0 0 "$SCREEN_WIDTH" "$SCREEN_HEIGHT" still-a still-b)" -eq 0 ]
+}
+paused=false
+for seconds in 1.0 1.04 1.08 1.12; do
+  xdotool keydown F3
+  sleep "$seconds"
+  xdotool keyup F3
+  if [ "$paused" = false ]; then
+    wait_until "F3 held $seconds s to pause" stands_still
+    sleep 0.5
+    stands_still || fail "F3 held $seconds s paused and resumed again"
+    paused=true
+  else
+    wait_until "F3 held $seconds s to resume" frames_move
+    paused=false
+  fi
+  step "F3 held $seconds s: paused $paused"
+done
 [ ! -s "$WORK/stdout" ] || fail "the game printed on standard output"
 stderr_clean || fail "the game printed on standard error"
 step "the window's client area:$(xwininfo -id "$WINDOW" | grep -E "Absolute|Width|Height" | tr -s " " | paste -sd " " -)"

@@ -80,6 +80,8 @@ void glutReshapeFunc(void (*callback)(int width, int height));
 void glutIdleFunc(void (*callback)(void));
 void glutKeyboardFunc(void (*callback)(unsigned char key, int x, int y));
 void glutSpecialFunc(void (*callback)(int key, int x, int y));
+void glutKeyboardUpFunc(void (*callback)(unsigned char key, int x, int y));
+void glutSpecialUpFunc(void (*callback)(int key, int x, int y));
 void glutMouseFunc(void (*callback)(int button, int state, int x, int y));
 void glutMotionFunc(void (*callback)(int x, int y));
 void glutPassiveMotionFunc(void (*callback)(int x, int y));
