@@ -976,6 +976,16 @@ def touch_session(s, width, height):
     s.wait("the start screen", lambda: s.js(START_SHOWN))
     check("Touch screen" in s.js("document.getElementById('start').innerText"),
           "the start screen of a touch screen does not tell of the touch controls")
+    # A long press and the right button on the start screen, where no control takes the touch: the
+    # browser's menu stays shut on the whole page.
+    held(s, 1.5, (width // 2, height // 4))
+    mouse(s, "mousePressed", width // 2, height // 4, "right")
+    mouse(s, "mouseReleased", width // 2, height // 4, "right")
+    time.sleep(0.5)
+    menus = s.js("orbellanMenus")
+    check(menus and all(menus), f"the browser's menu on the start screen: opened or never asked for {menus}")
+    check(not s.js("orbellan.started"), "a long press or the right button started the game")
+    step(f"{where}: a long press and the right button on the start screen: the browser's menu kept shut")
     tap(s, width // 2, height // 2)
     s.wait("the tap to start the game", lambda: s.js("orbellanWatch.frames") > 0)
     s.wait("the tap to let the sound out", lambda: s.js("Module.orbellanSound.context.state") == "running")
