@@ -121,7 +121,7 @@ def touch(t):
     events, points = t.js("['ontouchstart' in window, navigator.maxTouchPoints]")
     if not events or points == 0:
         step(f"touch not toured: this desktop build gives the page no touch screen (touch events: {events}, "
-             f"touch points: {points}), and its driver's touch actions reach the page as mouse events")
+             f"touch points: {points}), so no touch from its driver can reach the touch controls")
     else:
         step(f"touch not toured: the driver's touch actions are not sent here (touch points: {points}); "
              f"the touch controls are toured in Chromium's phone emulation")
