@@ -919,6 +919,10 @@ CONTROLS_SHOWN = "(e => !e.hidden && e.getClientRects().length > 0)(document.get
 MENUS = """(() => {
   const menus = (window.orbellanMenus = []);
   addEventListener("contextmenu", (e) => setTimeout(() => menus.push(e.defaultPrevented)));
+  // When the page had the last touch moved and lifted, by its own clock.
+  const touched = (window.orbellanTouched = {move: 0, end: 0});
+  addEventListener("touchmove", (e) => (touched.move = e.timeStamp), true);
+  addEventListener("touchend", (e) => (touched.end = e.timeStamp), true);
 })();"""
 
 
@@ -976,16 +980,15 @@ def touch_session(s, width, height):
     s.wait("the start screen", lambda: s.js(START_SHOWN))
     check("Touch screen" in s.js("document.getElementById('start').innerText"),
           "the start screen of a touch screen does not tell of the touch controls")
-    # A long press and the right button on the start screen, where no control takes the touch: the
-    # browser's menu stays shut on the whole page.
-    held(s, 1.5, (width // 2, height // 4))
+    # The right button on the start screen, where no control takes the input: the browser's menu stays
+    # shut on the whole page. (Emulated long presses ask for no menu; one is pressed in play below.)
     mouse(s, "mousePressed", width // 2, height // 4, "right")
     mouse(s, "mouseReleased", width // 2, height // 4, "right")
     time.sleep(0.5)
     menus = s.js("orbellanMenus")
     check(menus and all(menus), f"the browser's menu on the start screen: opened or never asked for {menus}")
-    check(not s.js("orbellan.started"), "a long press or the right button started the game")
-    step(f"{where}: a long press and the right button on the start screen: the browser's menu kept shut")
+    check(not s.js("orbellan.started"), "the right button started the game")
+    step(f"{where}: the right button on the start screen: the browser's menu kept shut")
     tap(s, width // 2, height // 2)
     s.wait("the tap to start the game", lambda: s.js("orbellanWatch.frames") > 0)
     s.wait("the tap to let the sound out", lambda: s.js("Module.orbellanSound.context.state") == "running")
@@ -1002,17 +1005,18 @@ def touch_session(s, width, height):
         at = ship()
         touches(s, "touchStart", move)
         touches(s, "touchMove", (move[0] + drag[0], move[1] + drag[1]))
-        begun = time.monotonic()
         time.sleep(0.4)
         first = steps(at)
         time.sleep(0.6)
         touches(s, "touchEnd")
-        seen = (time.monotonic() - begun) * 1000
         time.sleep(0.3)
         moved = steps(at)
         time.sleep(0.5)
         check(steps(at) == moved, f"the ship moved on after Move was let go {direction}")
-        most = 4 + (seen - REPEAT_DELAY_MS) // REPEAT_INTERVAL_MS
+        # Held as long as the page saw it held; the reading after the lift may still send the repeats
+        # that fell due since the reading before, as many as a reading sends.
+        seen = s.js("orbellanTouched.end - orbellanTouched.move")
+        most = 2 + (seen - REPEAT_DELAY_MS) // REPEAT_INTERVAL_MS + PAD_MAX_REPEATS_PER_READING
         count = sum(m * e for m, e in zip(moved, expected))
         check(first == expected, f"Move {direction}: {first} steps within 0.4 s, not one step {expected}")
         check(3 <= count <= most and moved == tuple(count * e for e in expected),
@@ -1102,6 +1106,8 @@ def touch_session(s, width, height):
 SHIP_STEP = 0.25
 REPEAT_DELAY_MS = 660
 REPEAT_INTERVAL_MS = 40
+# The most repeats of a held key one reading of the pads sends.
+PAD_MAX_REPEATS_PER_READING = 6
 # Frames the laser takes to be ready again after a shot.
 FIRE_COOLDOWN_FRAMES = 10
 
