@@ -10,7 +10,10 @@ Xvfb (Mesa's llvmpipe), both WIDTH x HEIGHT, in ROUNDS interleaved rounds after 
   - the player's gesture (a key on the start screen) to the game's first frame: from the page's handling
     of the key to the end of the game's first frame (the game is made ready behind the start screen, but
     its first frame makes the GL layer's shader programs for what it draws);
-  - the whole page (the files it loads) gzipped at the highest level.
+  - the whole page (the files it loads) gzipped at the highest level;
+  - frames per second at phone sizes, upright and sideways (PHONES, CSS pixels), the page in Chromium's
+    phone emulation at a device pixel ratio of 3, against the Linux game whose window (its screen) has
+    as many pixels as the page's canvas: the canvas takes at most CANVAS_RATIO pixels a CSS pixel.
 Prints the figures; progress goes to standard error.
 Usage: bench/web_bench.py LINUX_BUILD SITE OUT.json [ROUNDS (5)]; SETTLE (3) and MEASURE (10) seconds tune
 each run. LINUX_BUILD holds orbellan and bench/windows_frame_count; SITE is the web build's page.
@@ -31,6 +34,10 @@ import browser  # noqa: E402
 import serve  # noqa: E402
 
 WIDTH, HEIGHT = 800, 600
+PHONES = ((390, 844), (844, 390))
+PHONE_RATIO = 3
+# The canvas's pixels a CSS pixel: one, whatever the screen's density.
+CANVAS_RATIO = 1
 TITLE = "VELDRAN - Project - Orbellan"
 PAGE_FILES = ("index.html", "page.js", "orbellan.webmanifest", "icon-32.png", "orbellan.js", "orbellan.wasm",
               "orbellan.data")
@@ -47,11 +54,11 @@ def progress(text):
 class Display:
     """A private Xvfb of WIDTH x HEIGHT with a black root window."""
 
-    def __init__(self, work):
+    def __init__(self, work, width=WIDTH, height=HEIGHT):
         path = os.path.join(work, "display")
         with open(path, "w") as f:
             self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(f.fileno()), "-screen", "0",
-                                          f"{WIDTH}x{HEIGHT}x24", "-br", "-nolisten", "tcp", "-noreset"],
+                                          f"{width}x{height}x24", "-br", "-nolisten", "tcp", "-noreset"],
                                          pass_fds=(f.fileno(),), stdout=subprocess.DEVNULL,
                                          stderr=subprocess.DEVNULL, start_new_session=True)
         deadline = time.monotonic() + 10
@@ -82,11 +89,15 @@ def linux_fps(build, assets, display):
         game.wait()
 
 
-def web_run(url):
-    """One fresh browser on the page: its load to the start screen and the gesture to the first draw in ms,
-    then its frames per second."""
+def web_run(url, phone=None):
+    """One fresh browser on the page (shown as a PHONE of (width, height) CSS pixels, if given): its load to
+    the start screen and the gesture to the first draw in ms, then its frames per second."""
     page = browser.Browser(WIDTH, HEIGHT)
     try:
+        if phone:
+            page.send("Emulation.setDeviceMetricsOverride", {
+                "width": phone[0], "height": phone[1], "deviceScaleFactor": PHONE_RATIO, "mobile": True})
+            page.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         page.before_load(WATCH)
         page.open(url)
         page.wait_for("window.orbellan && orbellan.ready", "the start screen", 120)
@@ -139,6 +150,7 @@ def main(argv):
                 runs["web_gesture_to_frame_ms"].append(first_ms)
             progress(f"   round {round_}: Linux {linux:.1f} fps, web {web:.1f} fps, start screen {ready_ms:.0f} ms, "
                      f"gesture to first frame {first_ms:.0f} ms")
+        phones = phone_rounds(build, assets, work, url + "index.html", max(1, rounds // 2))
     finally:
         display.close()
         server.shutdown()
@@ -149,7 +161,7 @@ def main(argv):
                "linux_fps": spread(runs["linux_fps"]), "web_fps": spread(runs["web_fps"]),
                "fps_ratio_web_to_linux": spread(ratios), "web_start_screen_ms": spread(runs["web_start_screen_ms"]),
                "web_gesture_to_frame_ms": spread(runs["web_gesture_to_frame_ms"]),
-               "page_gzipped_bytes": gzipped_size(site)}
+               "page_gzipped_bytes": gzipped_size(site), "phones": phones}
     with open(out, "w") as f:
         json.dump(summary, f, indent=1)
     for key, label in (("linux_fps", "frames per second, Linux (llvmpipe):     "),
@@ -162,6 +174,33 @@ def main(argv):
         s = summary[key]
         print(f"{label}median {s['median']:.0f} ms ({s['min']:.0f} to {s['max']:.0f})")
     print(f"the whole page gzipped:                  {summary['page_gzipped_bytes'] / 1024:.0f} KB")
+    for phone in phones:
+        web, linux = phone["web_fps"], phone["linux_fps"]
+        print(f"phone {phone['css'][0]}x{phone['css'][1]} at ratio {PHONE_RATIO}, canvas {phone['pixels'][0]}x"
+              f"{phone['pixels'][1]}: web {web['median']:.1f} fps ({web['min']:.1f} to {web['max']:.1f}), Linux "
+              f"{linux['median']:.1f} fps ({linux['min']:.1f} to {linux['max']:.1f})")
+
+
+def phone_rounds(build, assets, work, url, rounds):
+    """Frames per second at each phone size, web against Linux at the canvas's pixel size."""
+    phones = []
+    for css in PHONES:
+        pixels = [min(PHONE_RATIO, CANVAS_RATIO) * side for side in css]
+        display = Display(work, *pixels)
+        linux, web = [], []
+        try:
+            for round_ in range(rounds + 1):
+                linux_round = linux_fps(build, assets, display.name)
+                web_round = web_run(url, css)[2]
+                if round_ > 0:
+                    linux.append(linux_round)
+                    web.append(web_round)
+                progress(f"   phone {css[0]}x{css[1]}, round {round_}: Linux {linux_round:.1f} fps, "
+                         f"web {web_round:.1f} fps")
+        finally:
+            display.close()
+        phones.append({"css": list(css), "pixels": pixels, "linux_fps": spread(linux), "web_fps": spread(web)})
+    return phones
 
 
 if __name__ == "__main__":

@@ -39,6 +39,30 @@ void addPad(const EmscriptenGamepadEvent& pad, PadState& state)
     keepFarthest(state, PAD_RIGHT_TRIGGER, pad.analogButton[STANDARD_RIGHT_TRIGGER]);
 }
 
+// The page's controls drawn on a touch screen are one more pad in the standard layout: the page keeps its
+// sticks' axes and its buttons' values (triggers among them) and gives them here, each press seen by at
+// least one reading however short the tap. False where the page has no such pad.
+EM_JS(int, sampleTouchPad, (double* axes, int axisCount, double* buttons, int buttonCount), {
+    const pad = Module.orbellanTouchPad;
+    if (!pad) return 0;
+    pad.sample(HEAPF64, axes >> 3, axisCount, buttons >> 3, buttonCount);
+    return 1;
+});
+
+void addTouchPad(PadState& state)
+{
+    static EmscriptenGamepadEvent pad;
+    if (!sampleTouchPad(pad.axis, STANDARD_STICK_AXES, pad.analogButton, STANDARD_BUTTONS[PAD_DPAD_RIGHT] + 1))
+        return;
+    pad.connected = EM_TRUE;
+    std::strcpy(pad.mapping, "standard");
+    pad.numAxes = STANDARD_STICK_AXES;
+    pad.numButtons = STANDARD_BUTTONS[PAD_DPAD_RIGHT] + 1;
+    for (int button = 0; button < pad.numButtons; ++button)
+        pad.digitalButton[button] = pad.analogButton[button] >= 0.5;
+    addPad(pad, state);
+}
+
 }  // namespace
 
 // The browser watches its pads itself, and shows a page a pad only once a button on it has been pressed.
@@ -53,6 +77,7 @@ void waitForGamepads()
 void readGamepads(PadState& state)
 {
     state = PadState{};
+    addTouchPad(state);
     // A browser without the Gamepad API has nothing to sample.
     if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS)
         return;

@@ -72,10 +72,11 @@ class Session:
     """One browser on the game's page, and the screenshots taken of it."""
 
     def __init__(self, site, shots, query="", scripts=(), data_delay=0.0, start=True, flags=(), broken=None,
-                 headers=None, url=None, network=None):
+                 headers=None, url=None, network=None, phone=None):
         """START passes the start screen; FLAGS go to Chromium; BROKEN and HEADERS to the server (serve.py);
         URL opens another address than the served page; NETWORK throttles the browser's network
-        (DevTools' emulated conditions) from the first request on."""
+        (DevTools' emulated conditions) from the first request on; PHONE, a (width, height), shows the page
+        as a phone of that many CSS pixels would, at a device pixel ratio of 3 and with a touch screen."""
         self.shots = shots
         self.count = 0
         self.server, self.url = serve.serve(site, data_delay=data_delay, broken=broken, headers=headers)
@@ -85,6 +86,10 @@ class Session:
         if network:
             self.browser.send("Network.enable")
             self.browser.send("Network.emulateNetworkConditions", dict(network, offline=False))
+        if phone:
+            self.browser.send("Emulation.setDeviceMetricsOverride", {
+                "width": phone[0], "height": phone[1], "deviceScaleFactor": 3, "mobile": True})
+            self.browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         self.browser.open(url or self.url + "index.html" + query)
         if start:
             self.start()
@@ -978,17 +983,213 @@ def held_input(s):
     step("Space held: fires again and again")
 
 
+# Phones held upright and sideways, in CSS pixels (at a device pixel ratio of 3).
+PHONES = ((390, 844), (844, 390))
+TOUCH_LABELS = ("Move", "Fire", "Shield recharge", "Forward", "Back", "Pause", "New game")
+CONTROLS_SHOWN = "(e => !e.hidden && e.getClientRects().length > 0)(document.getElementById('touch'))"
+# Runs in the page before its scripts: every long-press menu the browser was about to open, and whether the
+# page kept it closed.
+MENUS = """(() => {
+  const menus = (window.orbellanMenus = []);
+  addEventListener("contextmenu", (e) => setTimeout(() => menus.push(e.defaultPrevented)));
+  // When the page had the last touch moved and lifted, by its own clock.
+  const touched = (window.orbellanTouched = {move: 0, end: 0});
+  addEventListener("touchmove", (e) => (touched.move = e.timeStamp), true);
+  addEventListener("touchend", (e) => (touched.end = e.timeStamp), true);
+})();"""
+
+
+def touches(s, kind, *points):
+    """Real touch points on the screen, one finger each: touchStart, touchMove (every finger still down),
+    touchEnd or touchCancel (every finger)."""
+    s.browser.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": [
+        {"x": x, "y": y, "id": finger} for finger, (x, y) in enumerate(points)]})
+
+
+def control(s, label):
+    """The middle of the touch control named LABEL and its size, in CSS pixels."""
+    return s.js(f"(r => [r.x + r.width / 2, r.y + r.height / 2, r.width, r.height])"
+                f"(document.querySelector('[aria-label=\"{label}\"]').getBoundingClientRect())")
+
+
+def held(s, seconds, *fingers, moved=(0, 0), frames=0):
+    """Fingers put down on the screen, the first then dragged by MOVED, held SECONDS, and on a slow page
+    until FRAMES frames have passed once a held key repeats, then lifted; the milliseconds held."""
+    touches(s, "touchStart", *fingers)
+    dragged = ((fingers[0][0] + moved[0], fingers[0][1] + moved[1]), *fingers[1:])
+    touches(s, "touchMove", *dragged)
+    begun = time.monotonic()
+    time.sleep(REPEAT_DELAY_MS / 1000)
+    repeating = s.js("orbellanWatch.frames")
+    s.wait(f"{frames} frames of repeats", lambda: s.js("orbellanWatch.frames") - repeating >= frames)
+    time.sleep(max(0.0, seconds - (time.monotonic() - begun)))
+    touches(s, "touchEnd")
+    return (time.monotonic() - begun) * 1000
+
+
+def touch_play(site, shots):
+    """On a phone, upright and sideways: a tap starts, an on-screen pad plays as a game controller does.
+
+    Move, a stick where the thumb lands, steps the ship once then repeats; Fire held fires on; the buttons
+    do what their keys do; two thumbs at once; a cancelled touch lets go; a key hides the pad, a touch
+    brings it back; the browser's swipes, pinch and long press change nothing on the page."""
+    for width, height in PHONES:
+        s = Session(site, shots, start=False, phone=(width, height), scripts=(MENUS,))
+        try:
+            touch_session(s, width, height)
+            check(not s.errors(), f"the page reported errors: {s.errors()}")
+        finally:
+            s.close()
+
+
+def touch_session(s, width, height):
+    def ship():
+        return s.js("orbellan.ship")
+
+    def steps(since):
+        return tuple(round((b - a) / SHIP_STEP, 3) for a, b in zip(since, ship()))
+
+    where = f"{width}x{height}"
+    s.wait("the start screen", lambda: s.js(START_SHOWN))
+    check("Touch screen" in s.js("document.getElementById('start').innerText"),
+          "the start screen of a touch screen does not tell of the touch controls")
+    # The right button on the start screen, where no control takes the input: the browser's menu stays
+    # shut on the whole page. (Emulated long presses ask for no menu; one is pressed in play below.)
+    mouse(s, "mousePressed", width // 2, height // 4, "right")
+    mouse(s, "mouseReleased", width // 2, height // 4, "right")
+    time.sleep(0.5)
+    menus = s.js("orbellanMenus")
+    check(menus and all(menus), f"the browser's menu on the start screen: opened or never asked for {menus}")
+    check(not s.js("orbellan.started"), "the right button started the game")
+    step(f"{where}: the right button on the start screen: the browser's menu kept shut")
+    tap(s, width // 2, height // 2)
+    s.wait("the tap to start the game", lambda: s.js("orbellanWatch.frames") > 0)
+    s.wait("the tap to let the sound out", lambda: s.js("Module.orbellanSound.context.state") == "running")
+    check(s.js(CONTROLS_SHOWN), "the touch controls are not shown after the first tap")
+    check(s.js("orbellan.soundCount") == 0 and ship() == START_SHIP, "the starting tap reached the game")
+    sizes = {label: control(s, label)[2:] for label in TOUCH_LABELS[1:]}
+    check(all(min(size) >= 48 for size in sizes.values()), f"touch targets under 48 px: {sizes}")
+    step(f"{where}: a tap started the game and let the sound out; the controls show, each at least 48 px")
+
+    move = control(s, "Move")[:2]
+    fire = control(s, "Fire")[:2]
+    for direction, drag, expected in (("right", (70, 0), (1, 0, 0)), ("left", (-70, 0), (-1, 0, 0)),
+                                      ("up", (0, -70), (0, 1, 0)), ("down", (0, 70), (0, -1, 0))):
+        at = ship()
+        touches(s, "touchStart", move)
+        touches(s, "touchMove", (move[0] + drag[0], move[1] + drag[1]))
+        time.sleep(0.4)
+        first = steps(at)
+        time.sleep(0.6)
+        touches(s, "touchEnd")
+        time.sleep(0.3)
+        moved = steps(at)
+        time.sleep(0.5)
+        check(steps(at) == moved, f"the ship moved on after Move was let go {direction}")
+        # Held as long as the page saw it held; the reading after the lift may still send the repeats
+        # that fell due since the reading before, as many as a reading sends.
+        seen = s.js("orbellanTouched.end - orbellanTouched.move")
+        most = 2 + (seen - REPEAT_DELAY_MS) // REPEAT_INTERVAL_MS + PAD_MAX_REPEATS_PER_READING
+        count = sum(m * e for m, e in zip(moved, expected))
+        check(first == expected, f"Move {direction}: {first} steps within 0.4 s, not one step {expected}")
+        check(3 <= count <= most and moved == tuple(count * e for e in expected),
+              f"Move held {direction} {seen:.0f} ms moved the ship {moved} steps, not 3 to {most:.0f} {expected}")
+    step(f"{where}: Move held 1 s right, left, up, down: one step, then repeats, none once let go")
+
+    sounds = s.js("orbellan.soundCount")
+    # Held 1.5 s, and for frames enough for the laser's cool-down (counted in frames) to pass three
+    # times once the press repeats: a slow page fires as often per frame.
+    seen = held(s, 1.5, fire, frames=3 * FIRE_COOLDOWN_FRAMES)
+    time.sleep(0.3)
+    fired = s.js("orbellan.soundCount") - sounds
+    check(fired >= 3 and s.js("orbellan.lastSound") == "Laser.wav", f"Fire held {seen:.0f} ms: {fired} laser shots")
+    time.sleep(0.5)
+    check(s.js("orbellan.soundCount") - sounds == fired, "Fire went on firing once let go")
+    at, sounds = ship(), s.js("orbellan.soundCount")
+    held(s, 1.2, move, fire, moved=(70, 0), frames=FIRE_COOLDOWN_FRAMES)
+    time.sleep(0.3)
+    check(steps(at)[0] >= 3 and s.js("orbellan.soundCount") - sounds >= 2,
+          f"Move and Fire held together: {steps(at)} steps, {s.js('orbellan.soundCount') - sounds} shots")
+    step(f"{where}: Fire held {seen:.0f} ms fired {fired} shots and stopped; Move and Fire together steer and fire")
+
+    # Where the HUD says whether the shield recharges: cyan when on.
+    recharge_line = (0, int(height * 3 * 0.79), width * 3, int(height * 3 * 0.86))
+    recharge_on = lambda: picture.blob(s.shot("recharge"), "cyan", recharge_line)[0] >= 200
+    check(not recharge_on(), "the shield recharge is on before Shield recharge was touched")
+    for label, done in (
+            ("Shield recharge", recharge_on), ("Shield recharge", lambda: not recharge_on()),
+            ("Forward", lambda: steps(at) == (0, 0, -1)), ("Back", lambda: steps(at) == (0, 0, 1)),
+            ("Pause", lambda: s.js("orbellan.paused")), ("Pause", lambda: not s.js("orbellan.paused")),
+            ("New game", lambda: ship() == START_SHIP)):
+        at = ship()
+        tap(s, *control(s, label)[:2])
+        s.wait(f"{label} to do what its key does", done)
+        time.sleep(0.3)
+        check(done(), f"{label} did more than its key does")
+    step(f"{where}: Shield recharge on and off, Forward, Back, Pause and again, New game: each as its key")
+
+    # A finger taken away by the system lets go of what it held.
+    touches(s, "touchStart", move, fire)
+    touches(s, "touchMove", (move[0] + 70, move[1]), fire)
+    time.sleep(0.8)
+    touches(s, "touchCancel")
+    time.sleep(0.3)
+    at, sounds = ship(), s.js("orbellan.soundCount")
+    time.sleep(1)
+    check(ship() == at and s.js("orbellan.soundCount") == sounds, "a cancelled touch went on moving or firing")
+    step(f"{where}: cancelled touches let go of Move and Fire")
+
+    s.key("Left")
+    s.wait("a key to hide the touch controls", lambda: not s.js(CONTROLS_SHOWN))
+    at, sounds = ship(), s.js("orbellan.soundCount")
+    tap(s, width // 2, height // 3)
+    s.wait("a touch to bring the touch controls back", lambda: s.js(CONTROLS_SHOWN))
+    time.sleep(0.5)
+    check(ship() == at and s.js("orbellan.soundCount") == sounds, "the touch that brought the controls back fired")
+    step(f"{where}: a key hid the controls; a touch brought them back and did nothing else")
+
+    page = "[location.href, history.length, scrollX, scrollY, visualViewport.scale, document.scrollingElement.scrollTop]"
+    before = s.js(page)
+    middle = (width // 2, height // 2)
+    for what, start, end in (("from the left edge", (1, height // 2), (width - 1, height // 2)),
+                             ("from the right edge", (width - 1, height // 2), (1, height // 2)),
+                             ("from the top edge", (width // 2, 1), (width // 2, height - 1)),
+                             ("from the bottom edge", (width // 2, height - 1), (width // 2, 1))):
+        touches(s, "touchStart", start)
+        for i in range(1, 9):
+            touches(s, "touchMove", tuple(a + (b - a) * i // 8 for a, b in zip(start, end)))
+            time.sleep(0.02)
+        touches(s, "touchEnd")
+    touches(s, "touchStart", (middle[0] - 20, middle[1]), (middle[0] + 20, middle[1]))
+    for spread in range(40, 160, 20):
+        touches(s, "touchMove", (middle[0] - spread, middle[1]), (middle[0] + spread, middle[1]))
+        time.sleep(0.02)
+    touches(s, "touchEnd")
+    held(s, 1.5, (width * 3 // 4, height // 4))  # a long press
+    time.sleep(0.5)
+    check(s.js(page) == before, f"swipes, a pinch and a long press changed the page from {before} to {s.js(page)}")
+    check(all(s.js("orbellanMenus")), f"a long press opened the browser's menu: {s.js('orbellanMenus')}")
+    check(s.js("orbellan.exitStatus === null && orbellan.started"), "the game ended after swipes and a pinch")
+    s.wait("frames to move on", s.frames_move)
+    step(f"{where}: swipes from each edge, a pinch and a long press: no navigation, scroll, zoom or menu")
+
+
 # One step of the ship per key press, in world units; a held key repeats first after the delay, then at
 # the interval, as X and the pads repeat it.
 SHIP_STEP = 0.25
 REPEAT_DELAY_MS = 660
 REPEAT_INTERVAL_MS = 40
+# The most repeats of a held key one reading of the pads sends.
+PAD_MAX_REPEATS_PER_READING = 6
+# Frames the laser takes to be ready again after a shot.
+FIRE_COOLDOWN_FRAMES = 10
 
 SCENARIOS = [frames, arrows, fire, pause, new_game, keys_kept, escape, resize, missing_texture, gamepad,
              start_screen, loading, failures, security_policy, embed, keyboard_lost, picture_lost, hiding,
-             large_page, held_input]
+             large_page, held_input, touch_play]
 # The scenarios that make their own browsers.
-OWN_SESSIONS = {missing_texture, start_screen, loading, failures, security_policy, embed, keyboard_lost}
+OWN_SESSIONS = {missing_texture, start_screen, loading, failures, security_policy, embed, keyboard_lost,
+                touch_play}
 # Scripts a scenario's page runs before its own, after the watch.
 PAGE_SCRIPTS = {gamepad: (PADS,)}
 

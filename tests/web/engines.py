@@ -115,6 +115,18 @@ def start(t):
     step("Space on the start screen: the game started, the start screen gone, no shot fired by that key")
 
 
+def touch(t):
+    """The touch controls are toured in Chromium's phone emulation (e2e.py touch_play); here the engine's
+    desktop build is asked whether a page could hear a touch at all, and why it is not toured says so."""
+    events, points = t.js("['ontouchstart' in window, navigator.maxTouchPoints]")
+    if not events or points == 0:
+        step(f"touch not toured: this desktop build gives the page no touch screen (touch events: {events}, "
+             f"touch points: {points}), so no touch from its driver can reach the touch controls")
+    else:
+        step(f"touch not toured: the driver's touch actions are not sent here (touch points: {points}); "
+             f"the touch controls are toured in Chromium's phone emulation")
+
+
 def frames(t):
     """Frames follow one another; how many a second, at the page's size."""
     before = t.js(FRAMES)
@@ -212,7 +224,7 @@ def escape(t):
     step(f"Esc: the game ended, the page says {' '.join(text.split())!r}")
 
 
-STEPS = [start, frames, arrows, fire, pause, new_game, escape]
+STEPS = [start, touch, frames, arrows, fire, pause, new_game, escape]
 
 
 def tour(browser, url):

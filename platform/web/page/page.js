@@ -226,6 +226,10 @@
     startScreen.hidden = true;
     // The keyboard to the game, inside another site's frame too.
     canvas.focus();
+    if (touchFirst && event.type === "click") {
+      showTouchControls(true);
+      goFullscreen();
+    }
     Module._orbellanHoldFrames(0);
   }
   window.addEventListener("keydown", onGesture, true);
@@ -237,6 +241,150 @@
       if (!started) event.stopPropagation();
     }, true);
   }
+
+  // --- the touch controls
+
+  // On a touch screen the game is played with a pad drawn on the screen: the page keeps that pad's state
+  // in the browser's standard layout, and the game reads it as one more pad, through the same mapping as a
+  // real one (its dead zone, its repeats, its keys). A stick appears where the thumb lands: on the left it
+  // moves the ship, on the right it turns the view.
+  const touchLayer = element("touch");
+  const STICK_RADIUS = 48;
+  const touchPad = {
+    axes: [0, 0, 0, 0],
+    buttons: new Array(17).fill(0),
+    // A press is kept until a reading has seen it, however short the tap.
+    unseen: new Array(17).fill(false),
+    letGo: new Array(17).fill(false),
+    sample: function (heap, axes, axisCount, buttons, buttonCount) {
+      for (let i = 0; i < axisCount; ++i) heap[axes + i] = this.axes[i];
+      for (let i = 0; i < buttonCount; ++i) {
+        heap[buttons + i] = this.buttons[i];
+        this.unseen[i] = false;
+        if (this.letGo[i]) {
+          this.letGo[i] = false;
+          this.buttons[i] = 0;
+        }
+      }
+    },
+  };
+  // What each finger on the controls holds, by the touch's identifier.
+  const held = new Map();
+
+  function pressButton(index) {
+    touchPad.buttons[index] = 1;
+    touchPad.unseen[index] = true;
+    touchPad.letGo[index] = false;
+  }
+
+  function releaseButton(index) {
+    for (const hold of held.values()) if (hold.button === index) return;
+    if (touchPad.unseen[index]) touchPad.letGo[index] = true;
+    else touchPad.buttons[index] = 0;
+  }
+
+  function moveStick(hold, x, y) {
+    let dx = (x - hold.x) / STICK_RADIUS;
+    let dy = (y - hold.y) / STICK_RADIUS;
+    const length = Math.hypot(dx, dy);
+    if (length > 1) {
+      dx /= length;
+      dy /= length;
+    }
+    touchPad.axes[hold.axis] = dx;
+    touchPad.axes[hold.axis + 1] = dy;
+    hold.knob.style.transform = "translate(" + (dx * STICK_RADIUS) + "px, " + (dy * STICK_RADIUS) + "px)";
+  }
+
+  function letGo(id) {
+    const hold = held.get(id);
+    if (!hold) return;
+    held.delete(id);
+    hold.element.classList.remove("held");
+    if (hold.button !== undefined) {
+      releaseButton(hold.button);
+    } else {
+      touchPad.axes[hold.axis] = 0;
+      touchPad.axes[hold.axis + 1] = 0;
+      hold.ring.hidden = true;
+    }
+  }
+
+  function letGoOfAll() {
+    for (const id of Array.from(held.keys())) letGo(id);
+  }
+
+  function takeTouch(touch) {
+    const target = touch.target.closest ? touch.target.closest("[data-button], [data-axis]") : null;
+    if (!target || held.has(touch.identifier)) return;
+    target.classList.add("held");
+    if (target.dataset.button !== undefined) {
+      const button = Number(target.dataset.button);
+      held.set(touch.identifier, {element: target, button: button});
+      pressButton(button);
+      return;
+    }
+    // One thumb to a stick: a second on the same side is ignored.
+    for (const hold of held.values()) if (hold.element === target) return;
+    const ring = element(target.dataset.ring);
+    const hold = {element: target, axis: Number(target.dataset.axis), x: touch.clientX, y: touch.clientY, ring: ring,
+                  knob: ring.firstElementChild};
+    ring.style.left = (touch.clientX - STICK_RADIUS) + "px";
+    ring.style.top = (touch.clientY - STICK_RADIUS) + "px";
+    ring.hidden = false;
+    held.set(touch.identifier, hold);
+    moveStick(hold, touch.clientX, touch.clientY);
+  }
+
+  function showTouchControls(shown) {
+    if (!shown) letGoOfAll();
+    touchLayer.hidden = !shown;
+  }
+
+  // Every touch on the page is the game's: the browser makes no mouse, click, scroll or zoom of it.
+  function onTouch(event) {
+    if (event.cancelable) event.preventDefault();
+    for (const touch of event.changedTouches) {
+      if (event.type === "touchstart") {
+        takeTouch(touch);
+      } else if (event.type === "touchmove") {
+        const hold = held.get(touch.identifier);
+        if (hold && hold.axis !== undefined) moveStick(hold, touch.clientX, touch.clientY);
+      } else {
+        // Lifted, or taken away by the system (a call, its own gesture): what the finger held is let go.
+        letGo(touch.identifier);
+      }
+    }
+  }
+  for (const type of ["touchstart", "touchmove", "touchend", "touchcancel"])
+    touchLayer.addEventListener(type, onTouch, {passive: false});
+  // A page that loses the player's attention lets go of every control.
+  window.addEventListener("blur", letGoOfAll);
+  document.addEventListener("visibilitychange", letGoOfAll);
+
+  // The controls show from the first touch, or from the start where the screen is one's main pointer, and
+  // give way to a key or a pad; a touch brings them back. The start screen tells of them once touch is seen.
+  // A touch that brings the controls back does nothing else: the game hears no mouse made of it.
+  function touchSeen(event) {
+    element("touch-words").hidden = false;
+    document.body.classList.add("touch");
+    if (started && touchLayer.hidden) {
+      showTouchControls(true);
+      if (event.cancelable) event.preventDefault();
+    }
+  }
+  window.addEventListener("touchstart", touchSeen, {capture: true, passive: false});
+  window.addEventListener("keydown", function (event) {
+    if (started && !NOT_A_GESTURE.has(event.key)) showTouchControls(false);
+  }, true);
+  window.addEventListener("gamepadconnected", function () { showTouchControls(false); });
+  const coarse = window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
+  if (coarse) {
+    element("touch-words").hidden = false;
+    document.body.classList.add("touch");
+  }
+  let touchFirst = coarse;
+  window.addEventListener("touchstart", function () { touchFirst = true; }, {capture: true, passive: true});
 
   // A page that loses the keyboard while the game plays (another window, another tab) pauses it, as p
   // would; only the player resumes it.
@@ -256,13 +404,20 @@
     if (SCROLLING_KEYS.has(event.key) && !event.ctrlKey && !event.altKey && !event.metaKey) event.preventDefault();
   });
 
-  // Right-click is the game's, not the browser's menu.
-  canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
+  // Right-click is the game's, and a long press nothing: the browser's menu never opens over the page.
+  document.addEventListener("contextmenu", function (event) { event.preventDefault(); });
   if (!document.fullscreenEnabled) fullscreenButton.hidden = true;
+  // In fullscreen a phone turns to landscape where the browser lets the page choose.
+  function goFullscreen() {
+    if (!document.fullscreenEnabled || document.fullscreenElement) return;
+    document.documentElement.requestFullscreen().then(function () {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock("landscape");
+    }).catch(function () {});
+  }
   fullscreenButton.addEventListener("click", function (event) {
     event.currentTarget.blur();
     if (document.fullscreenElement) document.exitFullscreen();
-    else document.documentElement.requestFullscreen().catch(function () {});
+    else goFullscreen();
   });
 
   // The game's end (Esc) unwinds from the key's handler as an exception of its own; it is no error. A
@@ -286,6 +441,7 @@
 
   window.Module = {
     canvas: canvas,
+    orbellanTouchPad: touchPad,
     arguments: [],
     thisProgram: "orbellan",
     instantiateWasm: function (imports, receive) {
