@@ -1078,9 +1078,11 @@ def touch_session(s, width, height):
         at = ship()
         touches(s, "touchStart", move)
         touches(s, "touchMove", (move[0] + drag[0], move[1] + drag[1]))
-        time.sleep(0.4)
-        first = steps(at)
-        time.sleep(0.6)
+        # The first step, and how long the page had seen the stick pushed by then: a page stalled past the
+        # repeat delay (a loaded machine) may rightly catch up on repeats in the same reading.
+        first = s.wait(f"Move {direction} to step the ship", lambda: steps(at) if any(steps(at)) else None)
+        first_seen = s.js("performance.now() - orbellanTouched.move")
+        time.sleep(0.8)
         touches(s, "touchEnd")
         time.sleep(0.3)
         moved = steps(at)
@@ -1091,7 +1093,8 @@ def touch_session(s, width, height):
         seen = s.js("orbellanTouched.end - orbellanTouched.move")
         most = 2 + (seen - REPEAT_DELAY_MS) // REPEAT_INTERVAL_MS + PAD_MAX_REPEATS_PER_READING
         count = sum(m * e for m, e in zip(moved, expected))
-        check(first == expected, f"Move {direction}: {first} steps within 0.4 s, not one step {expected}")
+        check(first == expected or first_seen >= REPEAT_DELAY_MS,
+              f"Move {direction}: {first} steps {first_seen:.0f} ms after the push, not one step {expected}")
         check(3 <= count <= most and moved == tuple(count * e for e in expected),
               f"Move held {direction} {seen:.0f} ms moved the ship {moved} steps, not 3 to {most:.0f} {expected}")
     step(f"{where}: Move held 1 s right, left, up, down: one step, then repeats, none once let go")
