@@ -283,6 +283,9 @@ EM_JS(void, tellFirstFrame, (), {
 // the game stays paused.
 void mainLoopPass()
 {
+    // Behind the start screen the GL layer has the time to make the game's shader programs.
+    if (framesHeld && !pictureLost)
+        orbGlWarmPrograms();
     if (framesHeld || hidden)
         return;
     if (reshapePending) {
@@ -371,6 +374,8 @@ int glutCreateWindow(const char* title)
     if (context <= 0)
         fail("failed to create a WebGL context on the page's canvas (error %d)", static_cast<int>(context));
     emscripten_webgl_make_context_current(context);
+    // The browser may then compile the GL layer's shaders on threads of its own.
+    emscripten_webgl_enable_extension(context, "KHR_parallel_shader_compile");
     windowMade = true;
     emscripten_set_window_title(title);
     fitCanvasToPage();
