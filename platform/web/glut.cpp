@@ -283,9 +283,6 @@ EM_JS(void, tellFirstFrame, (), {
 // the game stays paused.
 void mainLoopPass()
 {
-    // Behind the start screen the GL layer has the time to make the game's shader programs.
-    if (framesHeld && !pictureLost)
-        orbGlWarmPrograms();
     if (framesHeld || hidden)
         return;
     if (reshapePending) {
@@ -379,6 +376,10 @@ int glutCreateWindow(const char* title)
     windowMade = true;
     emscripten_set_window_title(title);
     fitCanvasToPage();
+    // The page holds the game's first frame until the player's gesture: the browser compiles the GL layer's
+    // shader programs meanwhile, while the game loads the rest of what it needs and the start screen shows.
+    if (framesHeld)
+        orbGlWarmPrograms();
 
     // A page opened in a tab behind others starts hidden.
     EmscriptenVisibilityChangeEvent visibility;

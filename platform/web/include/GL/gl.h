@@ -254,7 +254,7 @@ void orbGlContextLost(void);
 void orbGlContextRestored(void);
 
 // Sends the shader programs a frame of the game draws with to be compiled and linked, without waiting for
-// them, while the page holds the game's frames: its first frame then finds them made. Draws nothing.
+// them, well before the first frame: that frame then finds them made. Draws nothing.
 void orbGlWarmPrograms(void);
 
 // For tests only: draws with one deliberate fault switched on (ORB_GL_FAULT_*), or none with 0.
