@@ -8,8 +8,9 @@ Xvfb (Mesa's llvmpipe), both WIDTH x HEIGHT, in ROUNDS interleaved rounds after 
   - page load to the start screen ready on loopback: from the start of the page's navigation to the start
     screen shown with everything in place, a fresh browser each time, so no cache helps;
   - the player's gesture (a key on the start screen) to the game's first frame: from the page's handling
-    of the key to the end of the game's first frame (the game is made ready behind the start screen, but
-    its first frame makes the GL layer's shader programs for what it draws);
+    of the key to the end of the game's first frame (the game is made ready behind the start screen, and
+    the GL layer's shader programs for what it draws are compiled meanwhile; the key comes as soon as the
+    start screen shows, sooner than a player's, so whatever compiling is left is counted);
   - the whole page (the files it loads) gzipped at the highest level;
   - frames per second at phone sizes, upright and sideways (PHONES, CSS pixels), the page in Chromium's
     phone emulation at a device pixel ratio of 3, against the Linux game whose window (its screen) has

@@ -378,9 +378,15 @@ int glutCreateWindow(const char* title)
     if (context <= 0)
         fail("failed to create a WebGL context on the page's canvas (error %d)", static_cast<int>(context));
     emscripten_webgl_make_context_current(context);
+    // The browser may then compile the GL layer's shaders on threads of its own.
+    emscripten_webgl_enable_extension(context, "KHR_parallel_shader_compile");
     windowMade = true;
     emscripten_set_window_title(title);
     fitCanvasToPage();
+    // The page holds the game's first frame until the player's gesture: the browser compiles the GL layer's
+    // shader programs meanwhile, while the game loads the rest of what it needs and the start screen shows.
+    if (framesHeld)
+        orbGlWarmPrograms();
 
     // A page opened in a tab behind others starts hidden.
     EmscriptenVisibilityChangeEvent visibility;

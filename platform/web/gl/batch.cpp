@@ -278,12 +278,16 @@ struct Uniforms {
         backSpecular, backEmission, shininess, track, texture, glyphs;
 };
 
-// The programs made so far, each with the state generation its uniforms were last brought up to.
+// The programs made so far, each with the state generation its uniforms were last brought up to. A
+// program still pending was only sent to be compiled and linked: the browser does that work in the
+// background, and it is waited for only when the program is first drawn with.
 struct Program {
     unsigned features;
     GLuint name;
     Uniforms uniform;
     unsigned long generation;
+    bool pending;
+    GLuint shaders[2];  // while pending, for their logs should the link fail
 };
 // The game draws with under ten combinations; a state that would need more reuses the oldest slot.
 constexpr int PROGRAM_CAPACITY = 32;
@@ -307,64 +311,90 @@ void reportFailure(const char* step, ReadLog readLog)
     std::fprintf(stderr, "GL layer: %s failed, nothing will be drawn: %s\n", step, log);
 }
 
-GLuint compile(GLenum type, const char* defines, const char* source)
+GLuint startShader(GLenum type, const char* defines, const char* source)
 {
     const GLuint shader = glCreateShader(type);
     const char* parts[3] = {"#version 100\n", defines, source};
     glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
-    GLint compiled = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled)
-        reportFailure("compiling a shader", [shader](GLsizei size, char* log) {
-            glGetShaderInfoLog(shader, size, nullptr, log);
-        });
-    return compiled ? shader : 0;
+    return shader;
 }
 
 const float IDENTITY_4[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 const float IDENTITY_3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
-// Compiles and links the program for a combination of features into the given slot; false if it fails.
-bool makeProgram(unsigned features, Program& slot)
+// Sends the program for a combination of features to be compiled and linked into the given slot, and
+// asks nothing about it: a question would wait for the answer, and that is the whole of the work.
+void startProgram(unsigned features, Program& slot)
 {
     char defines[512] = "";
     size_t used = 0;
     for (int i = 0; i < FEATURE_COUNT; ++i)
         if (features & (1u << i))
             used += size_t(std::snprintf(defines + used, sizeof defines - used, "#define %s\n", FEATURE_NAMES[i]));
-    const GLuint vertexShader = compile(GL_VERTEX_SHADER, defines, VERTEX_SHADER);
-    const GLuint fragmentShader = compile(GL_FRAGMENT_SHADER, defines, FRAGMENT_SHADER);
-    if (vertexShader == 0 || fragmentShader == 0) {
-        glDeleteShader(vertexShader);
-        glDeleteShader(fragmentShader);
-        return false;
-    }
+    slot = Program{};
+    slot.features = features;
+    slot.pending = true;
+    slot.shaders[0] = startShader(GL_VERTEX_SHADER, defines, VERTEX_SHADER);
+    slot.shaders[1] = startShader(GL_FRAGMENT_SHADER, defines, FRAGMENT_SHADER);
     const GLuint program = glCreateProgram();
-    glAttachShader(program, vertexShader);
-    glAttachShader(program, fragmentShader);
+    slot.name = program;
+    glAttachShader(program, slot.shaders[0]);
+    glAttachShader(program, slot.shaders[1]);
     glBindAttribLocation(program, ATTRIBUTE_POSITION, "aPosition");
     glBindAttribLocation(program, ATTRIBUTE_NORMAL, "aNormal");
     glBindAttribLocation(program, ATTRIBUTE_COLOR, "aColor");
     glBindAttribLocation(program, ATTRIBUTE_EMISSION, "aEmission");
     glBindAttribLocation(program, ATTRIBUTE_TEXCOORD_SIZE, "aTexCoordSize");
     glLinkProgram(program);
-    // The program keeps what it needs of its shaders.
-    glDeleteShader(vertexShader);
-    glDeleteShader(fragmentShader);
+}
+
+// Deletes a slot's program and, while it is pending, its shaders; the slot is then empty.
+void dropProgram(Program& slot)
+{
+    if (slot.pending) {
+        glDeleteShader(slot.shaders[0]);
+        glDeleteShader(slot.shaders[1]);
+    }
+    glDeleteProgram(slot.name);
+    slot = Program{};
+}
+
+// Says why a program did not link: a shader that did not compile, or the link itself.
+void reportLinkFailure(const Program& slot)
+{
+    for (const GLuint shader : slot.shaders) {
+        GLint compiled = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+        if (!compiled) {
+            reportFailure("compiling a shader", [shader](GLsizei size, char* log) {
+                glGetShaderInfoLog(shader, size, nullptr, log);
+            });
+            return;
+        }
+    }
+    const GLuint program = slot.name;
+    reportFailure("linking the shaders", [program](GLsizei size, char* log) {
+        glGetProgramInfoLog(program, size, nullptr, log);
+    });
+}
+
+// Waits for a pending program's link and readies it for drawing; false, and the slot emptied, if it failed.
+bool finishProgram(Program& slot)
+{
+    const GLuint program = slot.name;
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked) {
-        reportFailure("linking the shaders", [program](GLsizei size, char* log) {
-            glGetProgramInfoLog(program, size, nullptr, log);
-        });
-        glDeleteProgram(program);
+        reportLinkFailure(slot);
+        dropProgram(slot);
         return false;
     }
+    // The program keeps what it needs of its shaders.
+    glDeleteShader(slot.shaders[0]);
+    glDeleteShader(slot.shaders[1]);
+    slot.pending = false;
     const auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
-    slot.features = features;
-    slot.name = program;
-    slot.generation = 0;
     slot.uniform = {at("uProjection"), at("uModelview"), at("uNormalMatrix"), at("uViewport"),
                     at("uSceneAmbient"), at("uLightAmbient"), at("uLightDiffuse"), at("uLightSpecular"),
                     at("uLightPosition"), at("uLightAttenuation"), at("uFrontAmbient"), at("uFrontDiffuse"),
@@ -376,6 +406,39 @@ bool makeProgram(unsigned features, Program& slot)
     glUniform1i(slot.uniform.texture, 0);
     glUniform1i(slot.uniform.glyphs, 1);
     return true;
+}
+
+// Compiles and links the program for a combination of features into the given slot; false if it fails.
+bool makeProgram(unsigned features, Program& slot)
+{
+    startProgram(features, slot);
+    return finishProgram(slot);
+}
+
+// The slot holding the program for a combination of features, finished or pending; null if none does.
+Program* findProgram(unsigned features)
+{
+    for (int i = 0; i < programCount; ++i)
+        if (programs[i].name != 0 && programs[i].features == features)
+            return &programs[i];
+    return nullptr;
+}
+
+// A slot for a new program: an empty one (its program failed), the next unused, or the oldest made once
+// all are taken.
+Program& freeSlot()
+{
+    for (int i = 0; i < programCount; ++i)
+        if (programs[i].name == 0)
+            return programs[i];
+    if (programCount < PROGRAM_CAPACITY)
+        return programs[programCount++];
+    Program& slot = programs[nextProgramSlot];
+    nextProgramSlot = (nextProgramSlot + 1) % PROGRAM_CAPACITY;
+    if (current == &slot)
+        current = nullptr;
+    dropProgram(slot);
+    return slot;
 }
 
 void bindVertexLayout()
@@ -463,30 +526,29 @@ void uploadUniforms(const Uniforms& uniform)
     glUniform4f(uniform.track, front && ambient, front && diffuse, back && ambient, back && diffuse);
 }
 
+// The combinations a frame of the game draws with (the plainest, made first, aside), in the order its first
+// frame draws them: its text, the lit and two-sided scene, its points, and the planets' sphere-mapped
+// textures. Made ahead of that frame by orbGlWarmPrograms. One the game no longer draws with costs only its
+// making; one it comes to draw with is made when first drawn with, as any other.
+const unsigned WARM_FEATURES[] = {
+    FEATURE_BITMAPS,
+    FEATURE_LIGHT | FEATURE_TWO_SIDE,
+    FEATURE_POINTS | FEATURE_LIGHT | FEATURE_TWO_SIDE,
+    FEATURE_LIGHT | FEATURE_TWO_SIDE | FEATURE_SPHERE_S | FEATURE_SPHERE_T | FEATURE_TEXTURE_REPLACE,
+};
+
 // Makes the program for a batch of the given kind current, made if need be and with its uniforms up to
 // date; false if it cannot be made.
 bool useProgramFor(BatchKind kind)
 {
     const unsigned features = featuresFor(kind);
     if (current == nullptr || current->features != features) {
-        Program* found = nullptr;
-        for (int i = 0; i < programCount; ++i)
-            if (programs[i].name != 0 && programs[i].features == features)
-                found = &programs[i];
-        if (found == nullptr) {
-            Program& slot = programs[programCount < PROGRAM_CAPACITY ? programCount : nextProgramSlot];
-            if (programCount == PROGRAM_CAPACITY) {
-                nextProgramSlot = (nextProgramSlot + 1) % PROGRAM_CAPACITY;
-                glDeleteProgram(slot.name);
-                slot = Program{};
-            }
-            if (!makeProgram(features, slot)) {
-                current = nullptr;
-                return false;
-            }
-            if (programCount < PROGRAM_CAPACITY)
-                ++programCount;
-            found = &slot;
+        Program* found = findProgram(features);
+        const bool made = found != nullptr ? !found->pending || finishProgram(*found)
+                                           : makeProgram(features, *(found = &freeSlot()));
+        if (!made) {
+            current = nullptr;
+            return false;
         }
         glUseProgram(found->name);
         current = found;
@@ -621,9 +683,10 @@ bool ensureReady()
 
 void remakePrograms()
 {
+    // Each is waited for when next drawn with, as a warmed one is; the old names died with the context.
     for (int i = 0; i < programCount; ++i)
-        if (programs[i].name != 0 && !makeProgram(programs[i].features, programs[i]))
-            programs[i] = Program{};
+        if (programs[i].name != 0)
+            startProgram(programs[i].features, programs[i]);
     current = nullptr;
 }
 
@@ -974,6 +1037,21 @@ void orbGlReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum for
     flushBatch();
     if (ensureReady())
         glReadPixels(x, y, width, height, format, type, pixels);
+}
+
+void orbGlWarmPrograms()
+{
+    if (gl.lost || !ensureReady())
+        return;
+    bool started = false;
+    for (const unsigned features : WARM_FEATURES)
+        if (findProgram(features) == nullptr) {
+            startProgram(features, freeSlot());
+            started = true;
+        }
+    // A browser may keep the commands until something is drawn: send them on now.
+    if (started)
+        glFlush();
 }
 
 void orbGlContextLost()

@@ -253,6 +253,10 @@ void orbGlContextLost(void);
 // pictures kept when they were given, and the state the game set is set again.
 void orbGlContextRestored(void);
 
+// Sends the shader programs a frame of the game draws with to be compiled and linked, without waiting for
+// them, well before the first frame: that frame then finds them made. Draws nothing.
+void orbGlWarmPrograms(void);
+
 // For tests only: draws with one deliberate fault switched on (ORB_GL_FAULT_*), or none with 0.
 void orbGlTestFault(int fault);
 
